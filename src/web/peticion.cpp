@@ -17,8 +17,8 @@ namespace {
 // Gives cgicc the body we already read, and the environment we were given.
 class EntradaLimitada : public cgicc::CgiInput {
  public:
-  EntradaLimitada(const LectorEntorno& entorno, std::string cuerpo)
-      : entorno_(entorno), cuerpo_(std::move(cuerpo)) {}
+  EntradaLimitada(const LectorEntorno& entorno, std::string cuerpo, bool soloCuerpo)
+      : entorno_(entorno), cuerpo_(std::move(cuerpo)), soloCuerpo_(soloCuerpo) {}
   size_t read(char* data, size_t length) override {
     size_t n = std::min(length, cuerpo_.size() - pos_);
     std::copy_n(cuerpo_.data() + pos_, n, data);
@@ -26,13 +26,17 @@ class EntradaLimitada : public cgicc::CgiInput {
     return n;
   }
   std::string getenv(const char* nombre) override {
-    if (std::string_view(nombre) == "CONTENT_LENGTH") return std::to_string(cuerpo_.size());
+    std::string_view n(nombre);
+    if (n == "CONTENT_LENGTH") return std::to_string(cuerpo_.size());
+    // A form sent by POST carries its fields in the body only.
+    if (soloCuerpo_ && n == "QUERY_STRING") return {};
     return entorno_(nombre);
   }
 
  private:
   const LectorEntorno& entorno_;
   std::string cuerpo_;
+  bool soloCuerpo_;
   size_t pos_ = 0;
 };
 
@@ -48,7 +52,7 @@ PeticionCGI LeePeticion(const LectorEntorno& entorno, const LectorEntrada& entra
   p.ip = entorno("REMOTE_ADDR");
   try {
     if (p.metodo == "GET") {
-      EntradaLimitada in(entorno, {});
+      EntradaLimitada in(entorno, {}, false);
       cgicc::Cgicc cgi(&in);
       CopiaCampos(cgi, p.campos);
     } else if (p.metodo == "POST") {
@@ -74,7 +78,7 @@ PeticionCGI LeePeticion(const LectorEntorno& entorno, const LectorEntrada& entra
         p.problema = "Petición incompleta";
         return p;
       }
-      EntradaLimitada in(entorno, std::move(cuerpo));
+      EntradaLimitada in(entorno, std::move(cuerpo), true);
       cgicc::Cgicc cgi(&in);
       CopiaCampos(cgi, p.campos);
     }
