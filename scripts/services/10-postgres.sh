@@ -12,7 +12,7 @@ else
 fi
 "${AS_PG[@]}" "$PGBIN/initdb" -D "$PGDATA_TEST" -U vornaweb --auth=trust -E WIN1252 --locale=C >/dev/null
 "${AS_PG[@]}" "$PGBIN/pg_ctl" -D "$PGDATA_TEST" -o "-p $PGPORT_TEST -k $PGDATA_TEST -c listen_addresses=127.0.0.1 -c fsync=off" \
-  -l "$RUN/pg.log" -w start >/dev/null
+  -l "$PGDATA_TEST/server.log" -w start >/dev/null
 STOPS+=("${AS_PG[*]} $PGBIN/pg_ctl -D $PGDATA_TEST -m immediate stop")
 export VW_TEST_PG="postgresql://host=127.0.0.1 port=$PGPORT_TEST user=vornaweb dbname=postgres"
 export VW_TEST_PG_PORT="$PGPORT_TEST"
