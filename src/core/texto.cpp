@@ -1,6 +1,7 @@
 // Text and markup helpers.
 #include "core/texto.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -175,11 +176,30 @@ size_t TagPermitido(std::string_view s, size_t i, std::string& r) {
   return 0;
 }
 
+// Bytes that TrataHTML does not copy as they are: controls and the escaped ones.
+constexpr std::array<bool, 256> TablaEspeciales() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 32; ++c) t[c] = true;
+  t['"'] = t['&'] = t['>'] = t['<'] = t['\''] = t[160] = true;
+  return t;
+}
+constexpr auto kEspeciales = TablaEspeciales();
+
 std::string TrataHTMLCon(std::string_view s, bool comilla) {
   std::string r;
   r.reserve(s.size() + s.size() / 8 + 8);
   bool anteriorControl = true;  // the first character counts as following one
-  for (size_t i = 0; i < s.size(); ++i) {
+  size_t i = 0;
+  while (i < s.size()) {
+    // Copy the run of ordinary characters at once.
+    size_t j = i;
+    while (j < s.size() && !kEspeciales[static_cast<unsigned char>(s[j])]) ++j;
+    if (j > i) {
+      r.append(s.data() + i, j - i);
+      anteriorControl = false;
+      i = j;
+      if (i == s.size()) break;
+    }
     unsigned char c = static_cast<unsigned char>(s[i]);
     bool control = c < 32;
     switch (c) {
@@ -203,9 +223,10 @@ std::string TrataHTMLCon(std::string_view s, bool comilla) {
         break;
       }
       default:
-        if (!control || !anteriorControl) r += static_cast<char>(c);
+        if (!anteriorControl) r += static_cast<char>(c);  // a control character
     }
     anteriorControl = control;
+    ++i;
   }
   return r;
 }
