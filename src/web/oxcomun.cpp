@@ -1,34 +1,42 @@
-// The web data module: creation, initialisation and the request's dispatch.
+// The web data module: creation, destruction, wording substitutions.
 #include "web/oxcomun.h"
 
-#include <unistd.h>
+#include <stdexcept>
 
-#include "core/plataforma.h"
-#include "web/log.h"
+#include "core/nucleus.h"
+#include "core/texto.h"
 
 namespace vw {
 
 TDMVORNAWEB* DMVORNAWEB = nullptr;
 
-TDMVORNAWEB::TDMVORNAWEB() = default;
+TDMVORNAWEB::TDMVORNAWEB() {
+  USRWEB.Limpia();
+  auto etiqueta = [this](TPageProducer& emisor, const std::string& nombre, const TListaTextos& parametros,
+                         std::string& reemplazo) { PageProducerHTMLTag(emisor, nombre, parametros, reemplazo); };
+  PageProducer.OnHTMLTag = etiqueta;
+  PPCabeza.OnHTMLTag = etiqueta;
+  LlenaAcciones();
+}
 
 TDMVORNAWEB::~TDMVORNAWEB() {
   if (DMVORNAWEB == this) DMVORNAWEB = nullptr;
 }
 
-void TDMVORNAWEB::Inicializa(bool) {
-  DirPrograma = DirectorioPrograma();
-  if (chdir(DirPrograma.c_str()) == 0) RegLOG().Registra("Directorio actual: " + DirPrograma);
-  DirPlantillas = DirPrograma;
-  DirTemporal = DirPrograma + "tmp/";
-  CreaDirectorio(DirTemporal);
-  DirPDF = DirPrograma + "pdf/";
-  RegLOG().Registra(DirPrograma);
-  std::string arriba = DirPrograma.substr(0, DirPrograma.size() - 1);
-  DirSesion = ExtraeDirectorio(arriba) + "sesion/";
-  PrefijoPDF = "pdf/";
+std::string TDMVORNAWEB::cambiaidioma(std::string_view texto) const {
+  std::string r(texto);
+  if (!Traduccion) return r;
+  for (const std::string& linea : Traduccion->Lineas()) {
+    size_t p = linea.find('=');
+    if (p == std::string::npos || p == 0) continue;
+    r = CambiaCadena(std::string_view(linea).substr(p + 1), r, std::string_view(linea).substr(0, p));
+  }
+  return r;
 }
 
-void TDMVORNAWEB::Procesa() {}
+Tnucleus& TDMVORNAWEB::Nucleo() {
+  if (!Nucleus) throw std::runtime_error("No hay conexión con la base de datos");
+  return *Nucleus;
+}
 
 }  // namespace vw
