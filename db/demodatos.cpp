@@ -31,6 +31,7 @@
 #include "core/plataforma.h"
 #include "core/reloj.h"
 #include "core/texto.h"
+#include "cuentas.h"
 #include "demodatos.h"
 
 namespace demo {
@@ -174,6 +175,7 @@ class Generador {
     Catalogo();
     Codigos();
     Web();
+    logins_ += CuentasAcceso(s_, ahora_);
     Pacientes();
     Analisis();
     Buzon();
