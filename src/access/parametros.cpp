@@ -71,7 +71,7 @@ bool DemosLValido(std::string_view demosl) {
   int n = NCampos(demosl, ',');
   for (int i = 1; i <= n; ++i) {
     std::string e = ExtraeCampo(demosl, i, ',');
-    if (e.size() != 5 || !IgualesSinCaso(std::string_view(e).substr(0, 4), "DEMO") || e[4] < '0' || e[4] > '9')
+    if (e.size() != 5 || e.compare(0, 4, "DEMO") != 0 || e[4] < '0' || e[4] > '9')
       return false;
   }
   return true;
