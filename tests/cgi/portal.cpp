@@ -54,12 +54,28 @@ Sitio::Sitio() : dir_(vwtest::SitioPruebas()) { LeeBase(); }
 Sitio::Sitio(const vwtest::DirTemporal& dir) : dir_(dir.Ruta()) {
   namespace fs = std::filesystem;
   const std::string origen = vwtest::SitioPruebas();
-  for (const char* sub : {"cgi-bin", "data", "public"})
-    fs::copy(origen + sub, dir_ + sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::create_directories(dir_ + "sesion");
-  for (const auto& e : fs::directory_iterator(dir_ + "cgi-bin/LOG")) fs::remove(e.path());
-  for (const char* sub : {"cgi-bin/pdf", "cgi-bin/tmp"})
-    for (const auto& e : fs::directory_iterator(dir_ + sub)) fs::remove_all(e.path());
+  // Other tests use the shared site meanwhile: its logs, PDF, temporary and
+  // session folders are not copied, and the database is copied by SQLite
+  // itself, so that a write in progress never leaves a half copy.
+  for (const char* sub : {"sesion", "data", "cgi-bin/LOG", "cgi-bin/pdf", "cgi-bin/tmp"})
+    fs::create_directories(dir_ + sub);
+  fs::copy(origen + "public", dir_ + "public", fs::copy_options::recursive);
+  for (const auto& e : fs::directory_iterator(origen + "cgi-bin")) {
+    std::string nombre = e.path().filename().string();
+    if (nombre == "LOG" || nombre == "pdf" || nombre == "tmp") continue;
+    fs::copy(e.path(), dir_ + "cgi-bin/" + nombre, fs::copy_options::recursive);
+  }
+  for (const auto& e : fs::directory_iterator(origen + "data")) {
+    std::string nombre = e.path().filename().string();
+    if (e.is_regular_file() && nombre.find(".db") == std::string::npos)
+      fs::copy(e.path(), dir_ + "data/" + nombre);
+  }
+  {
+    vw::TListaTextos ini;
+    ini.LoadFromFile(origen + "cgi-bin/nucleus.ini");
+    soci::session s(ini.Values("base"));
+    s << "VACUUM INTO '" + dir_ + "data/vornaweb.db'";
+  }
   // The copy's nucleus.ini names its own database.
   std::string ini = vwtest::Lee(dir_ + "cgi-bin/nucleus.ini");
   ini = vw::CambiaCadena(dir_ + "data/", ini, origen + "data/");
