@@ -35,10 +35,18 @@ persona() {  # uid, cn, password
 } > "$SLAPD_DIR/directorio.ldif"
 /usr/sbin/slapadd -q -f "$SLAPD_DIR/slapd.conf" -l "$SLAPD_DIR/directorio.ldif" >/dev/null
 /usr/sbin/slapd -f "$SLAPD_DIR/slapd.conf" -h "ldap://127.0.0.1:$SLAPD_PORT/" >/dev/null 2>&1
+SLAPD_LISTO=0
 for _ in $(seq 1 50); do
-  ldapsearch -x -LLL -H "ldap://127.0.0.1:$SLAPD_PORT/" -b "" -s base namingContexts >/dev/null 2>&1 && break
+  if ldapsearch -x -LLL -H "ldap://127.0.0.1:$SLAPD_PORT/" -b "" -s base namingContexts >/dev/null 2>&1; then
+    SLAPD_LISTO=1
+    break
+  fi
   sleep 0.1
 done
-STOPS+=("kill \$(cat $SLAPD_DIR/slapd.pid)")
-export VW_TEST_LDAP="127.0.0.1:$SLAPD_PORT"
-export VW_TEST_LDAP_DN="uid=%s,ou=people,$SLAPD_SUFFIX"
+[ -f "$SLAPD_DIR/slapd.pid" ] && STOPS+=("kill \$(cat $SLAPD_DIR/slapd.pid)")
+if [ "$SLAPD_LISTO" -eq 1 ]; then
+  export VW_TEST_LDAP="127.0.0.1:$SLAPD_PORT"
+  export VW_TEST_LDAP_DN="uid=%s,ou=people,$SLAPD_SUFFIX"
+else
+  echo "scripts/test: slapd did not start on port $SLAPD_PORT; the directory tests will be skipped" >&2
+fi

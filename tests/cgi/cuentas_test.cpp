@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/claves.h"
 #include "core/texto.h"
 #include "portal.h"
 
@@ -94,6 +95,23 @@ TEST(Cuentas, GroupAccountCountsAndLocksItsOwnAttempts) {
   EXPECT_EQ(p.usuario, "CS01");
   EXPECT_EQ(s.Dato("SELECT INTENTOS FROM WEBGRUPOS WHERE CODIGO='CS01'"), "0");
   EXPECT_NE(vwtest::Lee(s.Dir() + "sesion/" + p.sesion + ".AUTH").find("TUSR=2\r\n"), std::string::npos);
+}
+
+TEST(Cuentas, ACodeThatIsBothUserAndGroupIsTriedAsUserFirst) {
+  vwtest::DirTemporal dir;
+  Sitio s(dir);
+  s.Ejecuta("INSERT INTO WEBUSR (CODIGO,ORDEN,CLAVE,GRUPO,DESCRIPCION,INTENTOS) VALUES ('CS01',400,'" +
+            vw::Scramble("CS01", "usuario") + "','CS01','Usuario con código de grupo',0)");
+  auto Tipo = [&](const Pagina& p) {
+    return portal::Entre(vwtest::Lee(s.Dir() + "sesion/" + p.sesion + ".AUTH"), "TUSR=", "\r\n");
+  };
+  Pagina u = s.Entra("CS01", "usuario");
+  ASSERT_TRUE(u.Menu()) << u.error;
+  EXPECT_EQ(Tipo(u), "0");
+  Pagina g = s.Entra("CS01", "acacias");  // wrong for the user, right for the group
+  ASSERT_TRUE(g.Menu()) << g.error;
+  EXPECT_EQ(Tipo(g), "2");
+  EXPECT_EQ(Intentos(s, "CS01"), "1");
 }
 
 TEST(Cuentas, OldDigestIsRewrittenOnASuccessfulLogIn) {
