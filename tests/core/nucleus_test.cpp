@@ -159,6 +159,8 @@ TEST_P(Nucleus, DosProcesosNuncaRecibenElMismoTemporal) {
     ASSERT_GE(h, 0);
     if (h == 0) {
       close(tubo[0]);
+      // A log of its own: two processes on one log file make it move aside.
+      vw::RegLOG().SetFichero(lab_->Dir() + "LOG/HIJO" + std::to_string(getpid()));
       int fallo = 0;
       {
         vw::Tnucleus n;
