@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -55,7 +56,9 @@ class Insercion {
             std::set<std::string> binarias = {})
       : s_(s), pg_(pg), tabla_(std::move(tabla)), columnas_(std::move(columnas)), binarias_(std::move(binarias)),
         datos_(columnas_.size()), indicadores_(columnas_.size()) {}
-  ~Insercion() noexcept(false) { Vacia(); }
+  ~Insercion() noexcept(false) {
+    if (std::uncaught_exceptions() == 0) Vacia();  // not while an error unwinds
+  }
 
   void Anade(const std::vector<Valor>& fila) {
     if (fila.size() != columnas_.size()) throw std::logic_error("columnas de " + tabla_);

@@ -94,7 +94,13 @@ std::string CadenaSOCI(const std::string& base, const std::string& usuario, cons
     if (!usuario.empty()) resto += " user=" + ValorLibpq(usuario);
     if (!clave.empty()) resto += " password=" + ValorLibpq(clave);
   } else if (motor == "odbc") {
-    if (!resto.empty() && resto.back() != ';') resto += ';';
+    // The credentials file's user and password take the place of those named here.
+    std::string sin;
+    for (auto& [n, v] : Elementos(resto)) {
+      if ((IgualesSinCaso(n, "UID") && !usuario.empty()) || (IgualesSinCaso(n, "PWD") && !clave.empty())) continue;
+      sin += n + "=" + v + ";";
+    }
+    resto = sin;
     if (!usuario.empty()) resto += "UID=" + ValorODBC(usuario) + ";";
     if (!clave.empty()) resto += "PWD=" + ValorODBC(clave) + ";";
   }
@@ -109,7 +115,7 @@ std::string OcultaClave(const std::string& cadena) {
     if (igual == std::string::npos) break;
     // The item's name: back from "=" to a separator.
     size_t ini = igual;
-    while (ini > i && cadena[ini - 1] != ';' && cadena[ini - 1] != ' ' && cadena[ini - 1] != '\t') --ini;
+    while (ini > i && std::string_view("; \t/").find(cadena[ini - 1]) == std::string_view::npos) --ini;
     r += cadena.substr(i, igual + 1 - i);
     size_t v = igual + 1;
     size_t fin;

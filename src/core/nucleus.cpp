@@ -121,9 +121,9 @@ Tnucleus::Tnucleus() {
   LeeIni();
   // 5-7.
   Conecta();
-  // 8-10.
-  RegLOG().Registra("Ya iniciamos");
+  // 8-10: only on a connection that opened; an error skips the rest.
   if (Conectado()) {
+    RegLOG().Registra("Ya iniciamos");
     try {
       LeeLocal();
     } catch (const std::exception& e) {
