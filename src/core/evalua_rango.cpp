@@ -63,14 +63,14 @@ int DiasOError(std::string_view edad) {
 }  // namespace
 
 TLineaRango::TLineaRango(std::string_view linea) {
+  // Lines are short: a plain scan beats a library search per field.
+  const size_t n = linea.size();
   size_t inicio = 0;
   for (int i = 0; i < 8; ++i) {
-    size_t fin = linea.find('\\', inicio);
-    if (fin == std::string_view::npos) {
-      campo[i] = linea.substr(inicio);
-      break;
-    }
+    size_t fin = inicio;
+    while (fin < n && linea[fin] != '\\') ++fin;
     campo[i] = linea.substr(inicio, fin - inicio);
+    if (fin >= n) break;
     inicio = fin + 1;
   }
 }

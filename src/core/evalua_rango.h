@@ -88,12 +88,13 @@ bool RevisaGrupo(std::string_view linea, std::string_view etiqueta, std::string_
 // or CR).
 template <class F>
 void RecorreLineas(std::string_view texto, F&& f) {
+  const size_t n = texto.size();
   size_t i = 0;
-  while (i < texto.size()) {
-    size_t fin = texto.find_first_of("\r\n", i);
-    if (fin == std::string_view::npos) fin = texto.size();
+  while (i < n) {
+    size_t fin = i;
+    while (fin < n && texto[fin] != '\r' && texto[fin] != '\n') ++fin;
     f(texto.substr(i, fin - i));
-    if (fin < texto.size() && texto[fin] == '\r' && fin + 1 < texto.size() && texto[fin + 1] == '\n') ++fin;
+    if (fin + 1 < n && texto[fin] == '\r' && texto[fin + 1] == '\n') ++fin;
     i = fin + 1;
   }
 }
