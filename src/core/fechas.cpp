@@ -369,8 +369,12 @@ std::string FormateaInstante(std::string_view f, Instante instante) {
         continue;
       case 'y':
         n = cuenta('y');
-        if (n <= 2) Dos(r, p.anio % 100);
-        else r += std::to_string(p.anio);
+        if (n <= 2) {
+          Dos(r, p.anio % 100);
+        } else {
+          Dos(r, p.anio / 100);
+          Dos(r, p.anio % 100);
+        }
         i += std::min<size_t>(n, 4);
         trasHora = false;
         continue;
