@@ -5,6 +5,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <regex>
+
 #include "talixprueba.h"
 
 namespace {
@@ -404,6 +406,41 @@ TEST(TalixPaginas, BloqueXML) {
   EXPECT_NEAR(pie[0].y0, Puntos((1200 - 60 - 30 + 10) * 2970 / 1200), 3);
   std::string lista = Ejecuta("pdfimages -list " + Comillas(d.pdf)).texto;
   EXPECT_TRUE(Tiene(lista, "\n   2 ")) << lista;
+}
+
+}  // namespace
+
+namespace {
+
+// The committed fixtures: a two-page laboratory report and a 50-page document.
+TEST(TalixPaginas, Fixtures) {
+  DirTemporal dir;
+  std::string informe = Lee(VW_SOURCE_DIR "/tests/fixtures/report/informe.htm");
+  ASSERT_FALSE(informe.empty());
+  Documento d = Maqueta(dir, informe);
+  EXPECT_EQ(d.paginas, 2);
+  EXPECT_EQ(d.PaginasPDF(), 2);
+  std::string p1 = d.Texto(1), p2 = d.Texto(2);
+  // head on both pages, sections in order, the split table's heading repeated
+  for (const std::string& p : {p1, p2}) {
+    EXPECT_TRUE(Tiene(p, Utf8("GARCÍA LÓPEZ, MARÍA DEL CARMEN")));
+    EXPECT_TRUE(Tiene(p, "Prueba"));
+  }
+  EXPECT_TRUE(Tiene(p1, Utf8("Página 1 de 2")));
+  EXPECT_TRUE(Tiene(p2, Utf8("Página 2 de 2")));
+  EXPECT_FALSE(Tiene(p1, "Fin del informe"));
+  EXPECT_TRUE(Tiene(p2, "Fin del informe"));
+  std::string todo = d.Todo();
+  size_t a = todo.find(Utf8("HEMATOLOGÍA")), b = todo.find(Utf8("COAGULACIÓN")), c = todo.find(Utf8("BIOQUÍMICA")),
+         e = todo.find("HORMONAS"), f = todo.find("Comentario del facultativo");
+  EXPECT_TRUE(a < b && b < c && c < e && e < f && f != std::string::npos);
+  EXPECT_TRUE(std::regex_search(p1, std::regex("Hemoglobina +11,2 \\* +g/dL +12,0 - 16,0")));
+
+  Documento largo = Maqueta(dir, Lee(VW_SOURCE_DIR "/tests/fixtures/report/documento50.htm"), {}, "largo.pdf");
+  EXPECT_EQ(largo.paginas, 50);
+  EXPECT_EQ(largo.PaginasPDF(), 50);
+  EXPECT_TRUE(Tiene(largo.Texto(50), Utf8("Página 50 de 50")));
+  EXPECT_EQ(largo.Busca("132").size() >= 1, true);
 }
 
 }  // namespace
