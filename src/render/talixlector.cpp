@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/fechas.h"
 #include "core/plataforma.h"
 #include "core/reloj.h"
 #include "render/talixinterno.h"
@@ -1065,16 +1066,9 @@ void TLector::Campo() {
   } else if (mayus == "PT") {
     r.tipo = TTipoRun::TotalPaginas;
   } else if (mayus == "HA" || mayus == "FH") {
-    PartesInstante t = DescomponeInstante(Ahora());
-    static const char* const meses[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
-                                          "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
-    char buf[48];
-    if (mayus == "HA")
-      std::snprintf(buf, sizeof buf, "%02d:%02d", t.hora, t.minuto);
-    else
-      std::snprintf(buf, sizeof buf, "%d/%s/%04d", t.dia, meses[std::clamp(t.mes, 1, 12) - 1], t.anio);
+    std::string hoy = FormateaInstante(mayus == "HA" ? "hh:nn" : "d/mmm/yyyy", Ahora());
     i_ = j + 1;
-    for (const char* q = buf; *q; ++q) Caracter(*q);
+    for (char q : hoy) Caracter(q);
     return;
   } else {
     size_t eq = dentro.find('='), dp = dentro.find(':');

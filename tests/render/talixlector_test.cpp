@@ -2,8 +2,8 @@
 // markup gives, and markup that must never fail.
 #include <gtest/gtest.h>
 
-#include <regex>
 
+#include "core/reloj.h"
 #include "render/pdfbox.h"
 #include "render/talixhtml.h"
 #include "render/talixpdf.h"
@@ -70,7 +70,9 @@ TEST(TalixLector, CaracteresEntidadesYCampos) {
 }
 
 TEST(TalixLector, CamposDePaginaYVariables) {
+  FijaReloj(ComponeInstante(2024, 3, 7, 9, 5));
   Motor m("P {NP}/{PT} {resultado=5,2}{Resultado:4} {HA} {FH}");
+  LiberaReloj();
   const auto& runs = m.m.Parrafos().at(0)->runs;
   std::vector<TTipoRun> tipos;
   for (const auto& r : runs) tipos.push_back(r.tipo);
@@ -82,9 +84,8 @@ TEST(TalixLector, CamposDePaginaYVariables) {
   EXPECT_EQ(runs[6].tipo, TTipoRun::Variable);
   EXPECT_EQ(runs[6].texto, "RESULTADO");
   EXPECT_EQ(runs[6].a, 4);
-  // time and date at layout: "hh:nn d/mmm/yyyy"
-  EXPECT_TRUE(std::regex_search(runs.back().texto, std::regex(" \\d\\d:\\d\\d \\d{1,2}/[A-Z][a-z][a-z]/\\d{4}$")))
-      << runs.back().texto;
+  // time and date at layout
+  EXPECT_EQ(runs.back().texto, " 09:05 7/Mar/2024");
 }
 
 TEST(TalixLector, ParrafosYCeldasSinCierre) {
