@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "core/plataforma.h"
+#include "core/texto.h"
+#include "core/traduccion.h"
 #include "web/log.h"
 
 namespace vw {
@@ -35,30 +37,12 @@ std::string Recorta(const std::string& s) {
   return s.substr(i, j - i);
 }
 
-// Reads a number written with "." as decimal separator (blanks around,
-// optional sign and exponent). False when the text is not one.
-// (A private copy: the shared text helpers offer only a default-value form.)
+// A number written with "." as decimal separator; false when the text is not one.
 bool LeeNumero(const std::string& texto, double& valor) {
-  std::string s = Recorta(texto);
-  size_t i = 0, n = s.size();
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digitos = 0;
-  while (i < n && EsDigito(s[i])) ++i, ++digitos;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && EsDigito(s[i])) ++i, ++digitos;
-  }
-  if (digitos == 0) return false;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t exp = 0;
-    while (i < n && EsDigito(s[i])) ++i, ++exp;
-    if (exp == 0) return false;
-  }
-  if (i != n) return false;
-  valor = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(valor);
+  double v = StrToFloatDef(texto, std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(v)) return false;
+  valor = v;
+  return true;
 }
 
 std::string Exponencial(double valor) {
@@ -648,12 +632,7 @@ double TFormula::ELEMENTO() {
 std::string TFormula::Comillas(const std::string& texto) const {
   std::string t = MayusculasAnsi(texto);
   if (Formato == TTipoFormato::tfNativo) return "\"" + t + "\"";
-  std::string r = "'";
-  for (char c : t) {
-    if (c == '\'') r += '\'';  // quotes inside a text are doubled
-    r += c;
-  }
-  return r + "'";
+  return PoneComas(t);  // quotes inside the text are doubled
 }
 
 std::string TFormula::NumeroSQL(const std::string& valor) const {
@@ -868,8 +847,8 @@ double HazExpresion(const std::string& texto) {
 }
 
 std::string VariableDemografica(TFormula&, const std::string& nombre, bool& existe) {
-  existe = nombre.size() == 5 && IgualesSinCaso(nombre.substr(0, 4), "DEMO") &&
-           EsDigito(static_cast<unsigned char>(nombre[4]));
+  int n = DemoCampo(nombre);
+  existe = n >= 0 && n < 10;
   return existe ? MayusculasAnsi(nombre) : std::string();
 }
 

@@ -2,10 +2,12 @@
 #include "core/traductor.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/formula.h"
 #include "core/plataforma.h"
+#include "core/texto.h"
 #include "web/log.h"
 
 namespace vw {
@@ -43,33 +45,12 @@ bool SoloDigitos(const std::string& s) {
   return true;
 }
 
-// Reads a number written with "." as decimal separator.
-// (A private copy of the shared conversion, which only offers a default.)
+// A number written with "." as decimal separator; false when the text is not one.
 bool LeeNumero(const std::string& texto, double& valor) {
-  size_t i = 0, n = texto.size();
-  while (i < n && EsBlanco(texto[i])) ++i;
-  while (n > i && EsBlanco(texto[n - 1])) --n;
-  std::string s = texto.substr(i, n - i);
-  i = 0;
-  n = s.size();
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digitos = 0;
-  while (i < n && EsDigito(s[i])) ++i, ++digitos;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && EsDigito(s[i])) ++i, ++digitos;
-  }
-  if (digitos == 0) return false;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t exp = 0;
-    while (i < n && EsDigito(s[i])) ++i, ++exp;
-    if (exp == 0) return false;
-  }
-  if (i != n) return false;
-  valor = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(valor);
+  double v = StrToFloatDef(texto, std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(v)) return false;
+  valor = v;
+  return true;
 }
 
 bool EnLista(const std::string& lista, const std::string& valor) {
