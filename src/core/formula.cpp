@@ -51,12 +51,16 @@ std::string Exponencial(double valor) {
   return buf;
 }
 
-int CompararSinCaso(const std::string& a, const std::string& b) {
-  std::string x = MayusculasAnsi(a), y = MayusculasAnsi(b);
-  return x.compare(y);
-}
-
 }  // namespace
+
+bool TMenorSinCaso::operator()(const std::string& a, const std::string& b) const {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = MayusculaAnsi(a[i]), y = MayusculaAnsi(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
 
 std::string TextoFijo(double valor, int decimales) {
   if (!std::isfinite(valor)) return "INF E";
@@ -194,13 +198,7 @@ bool TFormula::BuscaVariable(const std::string& nombre, std::string& valor) {
   return existe;
 }
 
-void TFormula::AnotaVariable(const std::string& nombre) {
-  auto it = std::lower_bound(
-      VariablesUsadas.begin(), VariablesUsadas.end(), nombre,
-      [](const std::string& a, const std::string& b) { return CompararSinCaso(a, b) < 0; });
-  if (it != VariablesUsadas.end() && CompararSinCaso(*it, nombre) == 0) return;
-  VariablesUsadas.insert(it, nombre);
-}
+void TFormula::AnotaVariable(const std::string& nombre) { VariablesUsadas.insert(nombre); }
 
 std::string TFormula::ValorVariable(const std::string& nombre) {
   std::string valor;

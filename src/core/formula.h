@@ -4,6 +4,7 @@
 // Also the group-condition check used by the web data module.
 #pragma once
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ enum class TTipoFormula { tfNumerica, tfLogica };
 enum class TTipoFormato { tfNativo, tfSQL };
 
 class TFormula;
+
+// Order of texts ignoring Windows-1252 letter case.
+struct TMenorSinCaso {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
 
 // Variable event: returns the variable's value as text; `existe` comes in
 // true and the handler sets it false for a name it does not know.
@@ -44,7 +50,7 @@ class TFormula {
   int PosicionError = 0;  // 1-based scan position of the error; 0 after success
   // Variables met by formatea (and by branches only scanned): sorted, no
   // duplicates (case ignored). Cleared by formatea only.
-  std::vector<std::string> VariablesUsadas;
+  std::set<std::string, TMenorSinCaso> VariablesUsadas;
 
   // Evaluates Formula according to Tipo. Never throws: errors leave
   // CodigoError/PosicionError set and the results cleared.

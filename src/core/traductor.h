@@ -40,7 +40,7 @@ class xTraductor {
   // Bounds of one Traduce, far above any real script: tokens read (plus the
   // bytes handled, in 256-byte units), nesting of blocks, conditions and
   // parentheses, and bytes held by the script's variables.
-  long MaxPasos = 5000000;
+  long MaxPasos = 1000000;
   int MaxAnidado = 200;
   size_t MaxMemoria = 16u << 20;
 

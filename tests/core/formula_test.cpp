@@ -229,6 +229,20 @@ TEST(TFormula, AnidamientoProfundoEsUnError) {
   EXPECT_EQ(f.ResultadoTexto, "1.00");
 }
 
+TEST(TFormula, FormulaLargaConMuchasVariables) {
+  std::string texto;
+  for (int i = 0; i < 100000; ++i) texto += (i ? "|V" : "V") + std::to_string(i) + "=\"x\"";
+  TFormula f;
+  f.Tipo = TTipoFormula::tfLogica;
+  f.Formula = texto;
+  f.OnVariable = Eco;
+  f.formatea();
+  EXPECT_EQ(f.CodigoError, 0);
+  EXPECT_EQ(f.VariablesUsadas.size(), 100000u);
+  f.Calcula();
+  EXPECT_EQ(f.ResultadoTexto, "NO");
+}
+
 struct CasoFormato {
   const char* nombre;
   TTipoFormula tipo;
@@ -286,7 +300,8 @@ TEST(TFormula, ReescrituraSustituyeValoresYAnotaVariables) {
   f.VariablesUsadas = {"VIEJA"};
   f.formatea();
   EXPECT_EQ(f.ResultadoTexto, "(COL_B=\"1\"|COL_A=\"2\"|COL_B=\"3\"|COL_C>1)");
-  EXPECT_EQ(f.VariablesUsadas, (std::vector<std::string>{"A", "b", "C"}));
+  EXPECT_EQ(std::vector<std::string>(f.VariablesUsadas.begin(), f.VariablesUsadas.end()),
+            (std::vector<std::string>{"A", "b", "C"}));
   f.Formula = "A=\"1\" & X=\"2\"";
   f.formatea();
   EXPECT_EQ(f.CodigoError, 7);
@@ -301,7 +316,8 @@ TEST(TFormula, EvaluarNoVaciaVariablesUsadas) {
   f.VariablesUsadas = {"B"};
   f.Calcula();
   EXPECT_EQ(f.ResultadoTexto, "1.00");
-  EXPECT_EQ(f.VariablesUsadas, (std::vector<std::string>{"ALFA", "B", "ZETA"}));
+  EXPECT_EQ(std::vector<std::string>(f.VariablesUsadas.begin(), f.VariablesUsadas.end()),
+            (std::vector<std::string>{"ALFA", "B", "ZETA"}));
 }
 
 TEST(TFormula, HazExpresion) {
