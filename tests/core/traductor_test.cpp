@@ -34,6 +34,22 @@ struct Anfitrion {
   }
 };
 
+// Makes the program stand in a temporary folder for one test. The log is
+// created first, so it stays beside the test program.
+class ProgramaEn {
+ public:
+  ProgramaEn() : antes_(RutaPrograma()) {
+    RegLOG();
+    FijaRutaPrograma(dir_.Ruta() + "vornaweb");
+  }
+  ~ProgramaEn() { FijaRutaPrograma(antes_); }
+  std::string Ruta() const { return dir_.Ruta(); }
+
+ private:
+  vwtest::DirTemporal dir_;
+  std::string antes_;
+};
+
 std::string Var(const xTraductor& t, const char* nombre) {
   const xVarTexto* v = t.Variable(nombre);
   return v ? v->valor : "<no existe>";
@@ -156,8 +172,7 @@ TEST(xTraductor, Errores) {
 }
 
 TEST(xTraductor, AlmohadillaToleraLoQueNoExiste) {
-  vwtest::DirTemporal dir;
-  FijaRutaPrograma(dir.Ruta() + "vornaweb");
+  ProgramaEn dir;
   std::string antes = RegLOG().Fichero();
   RegLOG().SetFichero(dir.Ruta() + "vw");
   xTraductor t;
@@ -174,8 +189,7 @@ TEST(xTraductor, AlmohadillaToleraLoQueNoExiste) {
 }
 
 TEST(xTraductor, FuncionesDelAnfitrion) {
-  vwtest::DirTemporal dir;
-  FijaRutaPrograma(dir.Ruta() + "vornaweb");
+  ProgramaEn dir;
   xTraductor t;
   std::vector<std::string> mensajes, llamadas;
   t.OnMensaje = [&](const std::string& m) { mensajes.push_back(m); };
@@ -193,8 +207,7 @@ TEST(xTraductor, FuncionesDelAnfitrion) {
 }
 
 TEST(xTraductor, ListasDeTextoEnLaCarpetaTemporal) {
-  vwtest::DirTemporal dir;
-  FijaRutaPrograma(dir.Ruta() + "vornaweb");
+  ProgramaEn dir;
   xTraductor t;
   ASSERT_TRUE(t.Traduce("t = new text; t.add('uno'); t.add('dos:2'); "
                         "t.save('lista.txt'); t.clear(); t.add('x'); t.savefn('otra.txt');"
