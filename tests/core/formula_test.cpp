@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 // SOCI without its Boost glue, which the Debian package switches on.
-#include <soci/soci-config.h>
-#undef SOCI_HAVE_BOOST
-#undef SOCI_HAVE_BOOST_DATE_TIME
-#include <soci/soci.h>
+#include "core/basesoci.h"
 
 #include <map>
 #include <set>
