@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "core/plataforma.h"
+#include "core/reloj.h"
 #include "web/log.h"
 
 namespace vw {
@@ -467,6 +468,10 @@ void TPdfBox::BeginDoc() {
   if (!impl_->doc) throw std::runtime_error("PDF: no se pudo crear el documento");
   HPDF_SetCompressionMode(impl_->doc, HPDF_COMP_ALL);
   HPDF_SetInfoAttr(impl_->doc, HPDF_INFO_PRODUCER, "vornaweb");
+  // Local time from the program's clock, with no zone stated.
+  PartesInstante t = DescomponeInstante(Ahora());
+  HPDF_Date fecha{t.anio, t.mes, t.dia, t.hora, t.minuto, t.segundo, ' ', 0, 0};
+  HPDF_SetInfoDateAttr(impl_->doc, HPDF_INFO_CREATION_DATE, fecha);
   if (impl_->HuboError()) impl_->Falla("al crear el documento");
   impl_->NuevaPagina();
 }

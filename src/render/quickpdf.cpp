@@ -17,6 +17,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -100,12 +101,20 @@ std::string ErrorOpenSSL() {
 // Old PKCS#12 files use ciphers (RC2, 3DES) that OpenSSL 3 keeps in its
 // legacy provider. Loading a provider by hand stops the default one from
 // loading by itself, so both are loaded.
+// They stay loaded for the life of the process and are let go at its end.
+OSSL_PROVIDER* proveedores[2] = {nullptr, nullptr};
+
 void CargaProveedores() {
   static std::once_flag una;
   std::call_once(una, [] {
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");
+    proveedores[0] = OSSL_PROVIDER_load(nullptr, "default");
+    proveedores[1] = OSSL_PROVIDER_load(nullptr, "legacy");
     ERR_clear_error();
+    // Registered after OpenSSL's own clean-up, so it runs before it.
+    std::atexit([] {
+      for (OSSL_PROVIDER*& p : proveedores)
+        if (p) OSSL_PROVIDER_unload(p), p = nullptr;
+    });
   });
 }
 

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/reloj.h"
 #include "render/pdflectores.h"
 #include "support/util.h"
 
@@ -105,6 +106,7 @@ TEST(PdfBox, PaginasA4YFuentesEstandarSinIncrustar) {
   DirTemporal dir;
   TPdfBox box;
   box.FileName = dir.Ruta() + "fuentes.pdf";
+  FijaReloj(ComponeInstante(2024, 3, 7, 10, 30, 0));
   EXPECT_EQ(box.PageWidth, 2100);
   EXPECT_EQ(box.PageHeight, 2970);
   box.BeginDoc();
@@ -131,7 +133,9 @@ TEST(PdfBox, PaginasA4YFuentesEstandarSinIncrustar) {
     box.NewPage();
   }
   box.EndDoc();
+  LiberaReloj();
   auto info = Ejecuta("pdfinfo " + vwtest::Comillas(box.FileName));
+  EXPECT_NE(info.texto.find("Mar  7 10:30:00 2024"), std::string::npos) << info.texto;
   EXPECT_NE(info.texto.find("Pages:           7\n"), std::string::npos) << info.texto;
   EXPECT_NE(info.texto.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info.texto;
   auto fuentes = Ejecuta("pdffonts " + vwtest::Comillas(box.FileName)).texto;
