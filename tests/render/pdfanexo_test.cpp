@@ -36,7 +36,11 @@ int Paginas(const std::string& ruta) {
   return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
 }
 
-std::string Log() { return vwtest::Lee(RegLOG().NombreDia()); }
+// The log of this test process, in a folder of its own.
+std::string Log() {
+  static vwtest::LogDePrueba log;
+  return log.Texto();
+}
 
 size_t Ficheros(const std::string& dir) {
   size_t n = 0;

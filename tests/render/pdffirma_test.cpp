@@ -58,7 +58,11 @@ int Paginas(const std::string& ruta) {
   return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
 }
 
-std::string Log() { return vwtest::Lee(RegLOG().NombreDia()); }
+// The log of this test process, in a folder of its own.
+std::string Log() {
+  static vwtest::LogDePrueba log;
+  return log.Texto();
+}
 
 // Certificates are slow to make: one set for the whole suite.
 class PdfFirma : public ::testing::Test {

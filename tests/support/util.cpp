@@ -1,5 +1,7 @@
 #include "support/util.h"
 
+#include "web/log.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,6 +27,20 @@ DirTemporal::DirTemporal() {
 DirTemporal::~DirTemporal() {
   std::error_code ec;
   std::filesystem::remove_all(ruta_, ec);
+}
+
+LogDePrueba::LogDePrueba() : anterior_(vw::RegLOG().Fichero()) {
+  vw::RegLOG().SetFichero(dir_.Ruta() + "prueba");
+}
+
+LogDePrueba::~LogDePrueba() { vw::RegLOG().SetFichero(anterior_); }
+
+std::string LogDePrueba::Texto() {
+  vw::RegLOG().CierraLOG();
+  std::string todo;
+  for (const auto& f : std::filesystem::directory_iterator(dir_.Ruta()))
+    if (f.is_regular_file()) todo += Lee(f.path().string());
+  return todo;
 }
 
 std::string Lee(const std::string& ruta) {

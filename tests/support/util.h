@@ -25,6 +25,20 @@ std::string Entorno(const char* nombre, const std::string& defecto = {});
 // The site that the CGI-level tests run (VW_TEST_SITE, else the fixture's).
 std::string SitioPruebas();
 
+// Points the process's event log at a private folder for the life of the
+// object, so that tests running in parallel processes never share (and lock)
+// one day file. Texto() gives everything logged meanwhile.
+class LogDePrueba {
+ public:
+  LogDePrueba();
+  ~LogDePrueba();
+  std::string Texto();
+
+ private:
+  DirTemporal dir_;
+  std::string anterior_;
+};
+
 struct SalidaCGI {
   int codigo = -1;                             // exit status of the program
   std::string cabeceras;                       // raw header block
