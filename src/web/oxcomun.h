@@ -88,6 +88,10 @@ class TDMVORNAWEB {
   std::string DemosPedido;
   std::string EnlaceAnterior;
   std::string EnlaceSiguiente;
+  // Name (in the PDF folder) of the listing's CSV twin: the session id, "_" and
+  // 32 random hexadecimal digits, so no one can guess another's file. Fixed by
+  // PreparaListado before the page renders; the tag BOTONCSV links to it.
+  std::string FicheroCSV;
   std::string TextoError;
   std::string TextoAviso;
   bool EtapaInforme = true;     // false while a report is being made
