@@ -151,34 +151,39 @@ void CompruebaClaves(vw::Tnucleus& n) {
   EXPECT_EQ(n.Paciente.sexo, "M");
 }
 
-std::string CargaDemoSQLite() {
-  BaseLaboratorio lab("sqlite3");
-  GeneraDemo(lab, "sqlite3");
-  vw::Tnucleus n;
-  EXPECT_TRUE(n.Conectado());
-  if (!n.Conectado()) return {};
-  std::string todo = CargaTodo(n);
-  CompruebaClaves(n);
+// Makes the demo on an engine, checks every analysis and the keys, and
+// returns everything loaded.
+std::string CargaDemo(const std::string& motor) {
+  BaseLaboratorio lab(motor);
+  const std::string pg = GeneraDemo(lab, motor);
+  std::string todo;
+  {
+    vw::Tnucleus n;
+    EXPECT_TRUE(n.Conectado());
+    if (n.Conectado()) {
+      todo = CargaTodo(n);
+      CompruebaClaves(n);
+    }
+  }
+  if (!pg.empty()) {
+    std::string borra = "psql -q '" + ServidorPG() + "' -c 'DROP DATABASE IF EXISTS " + pg + "' >/dev/null 2>&1";
+    if (std::system(borra.c_str())) {
+    }
+  }
   return todo;
 }
 
-TEST(AnalisisDemo, CadaAnalisisCargaComoSusFilas) { EXPECT_FALSE(CargaDemoSQLite().empty()); }
+class AnalisisDemo : public ::testing::TestWithParam<std::string> {};
 
-TEST(AnalisisDemo, PostgreSQLCargaLoMismoQueSQLite) {
-  if (!BaseLaboratorio::Disponible("postgresql")) GTEST_SKIP() << "sin VW_TEST_PG";
-  const std::string sqlite = CargaDemoSQLite();
-  BaseLaboratorio lab("postgresql");
-  const std::string pg = GeneraDemo(lab, "postgresql");
-  {
-    vw::Tnucleus n;
-    ASSERT_TRUE(n.Conectado());
-    const std::string postgres = CargaTodo(n);
-    EXPECT_TRUE(postgres == sqlite) << "the loads differ between the engines";
-    CompruebaClaves(n);
-  }
-  std::string borra = "psql -q '" + ServidorPG() + "' -c 'DROP DATABASE IF EXISTS " + pg + "' >/dev/null 2>&1";
-  if (std::system(borra.c_str())) {
-  }
+TEST_P(AnalisisDemo, CadaAnalisisCargaComoSusFilas) {
+  if (!BaseLaboratorio::Disponible(GetParam())) GTEST_SKIP() << "sin VW_TEST_PG";
+  const std::string todo = CargaDemo(GetParam());
+  EXPECT_FALSE(todo.empty());
+  // Both engines give the same loads of the same demo.
+  if (GetParam() != "sqlite3") EXPECT_TRUE(todo == CargaDemo("sqlite3")) << "the loads differ between the engines";
 }
+
+INSTANTIATE_TEST_SUITE_P(Motores, AnalisisDemo, ::testing::Values("sqlite3", "postgresql"),
+                         [](const auto& info) { return info.param == "sqlite3" ? std::string("SQLite") : std::string("PostgreSQL"); });
 
 }  // namespace
