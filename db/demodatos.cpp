@@ -34,6 +34,7 @@
 #include "core/texto.h"
 #include "cuentas.h"
 #include "demodatos.h"
+#include "listings/soundex.h"
 
 namespace demo {
 namespace {
@@ -233,7 +234,7 @@ class Generador {
         {"ORI", {"Orina", "FRU"}}, {"HEC", {"Heces", "HEC"}}};
     int orden = 0;
     for (const auto& [codigo, m] : muestras)
-      pru.Anade({codigo, kT3000, m.first, std::string(m.first) + "||", "", "@", codigo, "", "", "", "S", "", "0",
+      pru.Anade({codigo, kT3000, m.first, std::string(m.first) + "||", "", "@", codigo, "", "", "", "S", vw::sndx(m.first), "0",
                  "", m.second, "", "", "1", "2", "", "", "1", "0", N(++orden), ""});
     std::map<std::string, int> grupoSeccion;
     for (const Seccion& s : Secciones()) grupoSeccion[std::string(s.s1) + "/" + s.s2] = s.grupo;
@@ -245,14 +246,14 @@ class Generador {
       std::string micro = std::string(p.seccion1) == "MIC" ? "*" : p.muestra;
       const char* tubo = muestras.count(p.muestra) ? muestras.at(p.muestra).second : "";
       pru.Anade({p.codigo, kT3000, p.descripcion, std::string(p.descripcion) + "||", "", "1", micro, p.seccion1,
-                 p.seccion2, "", "S", "", N(p.respuesta), Rangos(p.rangos), tubo, p.unidades, p.ui,
+                 p.seccion2, "", "S", vw::sndx(p.descripcion), N(p.respuesta), Rangos(p.rangos), tubo, p.unidades, p.ui,
                  vw::FormateaFijo(p.factorui, 4), N(p.decimalesui), "", "", "1",
                  N(grupoSeccion[std::string(p.seccion1) + "/" + p.seccion2]), N(orden), ext});
     }
     // An earlier version of the glucose ranges, valid for analyses before the change.
     double cambio = ahora_ - 400;
     pru.Anade({"GLU", DT(std::floor(cambio) + 0.75), "Glucosa", "Glucosa||", "", "1", "SUE", "BIO", "", "", "S",
-               "", "1", Rangos("X|||70|105||N"), "AMA", "mg/dL", "mmol/L", "0.0555", "1", "", "", "1", "1", "1",
+               vw::sndx("Glucosa"), "1", Rangos("X|||70|105||N"), "AMA", "mg/dL", "mmol/L", "0.0555", "1", "", "", "1", "1", "1",
                ""});
     for (const Perfil& p : Perfiles()) {
       std::string items;
@@ -260,7 +261,7 @@ class Generador {
       std::string c;
       while (ss >> c) items += c + "\r\n";
       pru.Anade({p.codigo, kT3000, p.descripcion, std::string(p.descripcion) + "||", "", "#", "", "", "", "", "S",
-                 "", "0", items, "", "", "", "1", "2", "", "", "1", "0", N(++orden), ""});
+                 vw::sndx(p.descripcion), "0", items, "", "", "", "1", "2", "", "", "1", "0", N(++orden), ""});
     }
     Insercion cat(s_, pg_, "CATALOGO", Cols("CODIGO,ESTADO,DATOS"));
     cat.Anade({"GLU", "S", "xPREPARACION=Ayuno de 8 horas\r\nxCONSERVACION=Refrigerada 24 horas"});
@@ -361,6 +362,8 @@ class Generador {
   struct Paciente {
     std::string pid, ape1, ape2, nombre, sexo;
     int fnac;
+    // Name search key as the laboratory stores it: of "ape1 ape2, nombre".
+    std::string Selector() const { return vw::selector(ape1 + " " + ape2 + ", " + nombre); }
   };
 
   void Pacientes() {
@@ -384,6 +387,8 @@ class Generador {
         pa.pid = "50123456" + std::string(1, "TRWAGMYFPDXBNJZSQVHLCKE"[50123456 % 23]);
         pa.sexo = "M", pa.nombre = "María Dolores", pa.ape1 = "Sánchez", pa.ape2 = "Gil";
         pa.fnac = vw::ComponeFecha(14, 3, hoy_ / 10000 - 67);
+      } else if (i == 2) {  // a name with particles, for the searches by name
+        pa.sexo = "M", pa.nombre = "María de la O", pa.ape1 = "García", pa.ape2 = "López";
       }
       std::string codigo;
       for (int k = 0; k < 6; ++k) codigo += "ABCDEFGHJKLMNPQRSTUVWXYZ23456789"[azar_.Entero(32)];
@@ -393,7 +398,7 @@ class Generador {
       std::string tarjeta = "BBBB" + N(100000000000LL + static_cast<long long>(azar_.Siguiente() % 899999999999ULL));
       std::string telefono = "6" + N(10000000 + azar_.Entero(89999999));
       p.Anade({pa.pid, kT3000, comentario, tarjeta, N(pa.fnac), pa.sexo, pa.ape1, pa.ape2, pa.nombre,
-               "0=Teléfono móvil\r\n2=Tarjeta sanitaria\r\n4=DNI", telefono, "", tarjeta, "", pa.pid, codigo, ""});
+               "0=Teléfono móvil\r\n2=Tarjeta sanitaria\r\n4=DNI", telefono, "", tarjeta, "", pa.pid, codigo, pa.Selector()});
       pacientes_.push_back(pa);
       codigos_.push_back(codigo);
     }
@@ -588,7 +593,7 @@ class Generador {
     for (int i = 0; i < 20 && !pacientes_.empty(); ++i) {
       const Paciente& pa = pacientes_[static_cast<size_t>(azar_.Entero(static_cast<int>(pacientes_.size())))];
       int fecha = vw::InstanteToFecha(std::floor(ahora_) + azar_.Entero(10));
-      b.Anade({N(fecha), pa.pid, pa.ape1, pa.ape2, pa.nombre, "", "*" + N(5000 + i), "P" + N(5000 + i),
+      b.Anade({N(fecha), pa.pid, pa.ape1, pa.ape2, pa.nombre, pa.Selector(), "*" + N(5000 + i), "P" + N(5000 + i),
                "+PBAS\\+HEMO\\", i % 2 ? "CS01" : "CS02", "AP", "M01", "N", "", "", "", "", "", "", "A"});
     }
   }

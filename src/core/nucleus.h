@@ -117,7 +117,35 @@ class Tnucleus {
   // Expected delivery date of the loaded analysis ("12/Ene/2026"), or "".
   std::string FechaEntrega();
 
+  // ---- Loading an analysis (analisis*.cpp) ----
+  // Numbers and dates are whole numbers; a text that is not one finds nothing.
+  // Header, patient (current row) and results of the analysis; true when both
+  // the header and the patient were found. Results are read in every case.
+  bool CargaAnalisis(const std::string& sid, const std::string& fecha);
+  bool CargaAnalisis(long long sid, long long fecha);
+  // Current header row into Adatos, IDIOMA and Bloqueado; empties Resultados.
+  bool LeeAdatos(const std::string& sid, const std::string& fecha);
+  // The patient's current row (`vigente`) or its newest version into Paciente.
+  bool LeePaciente(const std::string& pid, bool vigente);
+  // The current results of the loaded analysis, sorted by ORDEN.
+  void LeeResultados();
+  // Selects result `numero` (1-based) as Actual; false (and no Actual) outside.
+  bool SeleccionaValor(int numero);
+  // Number of the last result whose code ("TEST@SAMPLE", or "TEST" for no
+  // sample) is `codigo`, or -1; BuscaPruebaNoMuestra compares the test only.
+  // Both leave the last result selected.
+  int BuscaPrueba(const std::string& codigo);
+  int BuscaPruebaNoMuestra(const std::string& codigo);
+  // Text of a template token of the loaded patient and analysis; one
+  // character of code 0 for a token the session does not know.
+  std::string DevuelveToken(const std::string& token);
+  // Whether the loaded analysis meets a report model's condition.
+  bool MiraCondicion(const std::string& condicion);
+
  private:
+  bool MiraCondicion(std::string_view condicion, int profundidad);
+  bool Compara(std::string_view comparacion, bool resultado, int profundidad);
+
   void LeeIni();
   void Conecta();
   void LeeLocal();
