@@ -4,6 +4,7 @@
 #include "core/nucleus.h"
 #include "core/plataforma.h"
 #include "core/texto.h"
+#include "listings/etiquetas_listados.h"
 #include "web/oxcomun.h"
 
 namespace vw {
@@ -23,6 +24,7 @@ int Indice(const std::string& nombre, std::string_view prefijo, int maximo) {
 void TDMVORNAWEB::PageProducerHTMLTag(TPageProducer&, const std::string& nombre, const TListaTextos&,
                                       std::string& reemplazo) {
   const std::string t = MayusculasAnsi(nombre);
+  if (EtiquetaListados(*this, t, reemplazo)) return;
   const TUSRWEB& u = USRWEB;
   if (t == "SESIONID")
     reemplazo = TrataHTML(u.SesionID);

@@ -12,12 +12,10 @@ namespace {
 }
 }  // namespace
 
-void TDMVORNAWEB::PreparaListado() { NoDisponible("listado de análisis"); }
 void TDMVORNAWEB::HazInforme(int, int, const std::string&, char) { NoDisponible("informe de resultados"); }
 void TDMVORNAWEB::HazLote(int, char) { NoDisponible("lote de informes"); }
 void TDMVORNAWEB::HazPDF(int, int, const std::string&) { NoDisponible("documento adjunto"); }
 std::string TDMVORNAWEB::Evoluciona(const std::string&, int) { NoDisponible("evolución de resultados"); }
-void TDMVORNAWEB::IniEnvios() { NoDisponible("envíos por grupo"); }
 bool TDMVORNAWEB::CargaPaciente(TListaTextos&) { NoDisponible("ficha del paciente"); }
 bool TDMVORNAWEB::ActualizaCita() { NoDisponible("grabación de solicitudes"); }
 void TDMVORNAWEB::CargaCita() { NoDisponible("solicitud de análisis"); }
