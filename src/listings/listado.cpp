@@ -326,9 +326,13 @@ void TDMVORNAWEB::PreparaListado() {
       int dias = textoDias.empty() ? 1 : StrToIntDef(textoDias, 1);
       dias = std::clamp(dias, 0, kMaxDias);
       par.push_back(TParametro::Texto("ALTA", n.FechaSQL(Ahora() - dias)));
+      // The upper bound changes nothing, but a range closed on both sides lets
+      // an engine without value statistics prefer the ALTA index over an
+      // equality of the user's condition that matches most of the table.
+
       std::string estado = CamposWeb.Values("ESTADO") != "T" ? "\nAND B." + n.global + "='A'" : "";
       sql = n.Limita("SELECT " + ColumnasPaciente() + "," + ColumnasAnalisis("B.") +
-                         " FROM PACIENTE A,ADATOS B\nWHERE B.ALTA>:ALTA" + estado + "\nAND A.BAJA=" + T +
+                         " FROM PACIENTE A,ADATOS B\nWHERE B.ALTA>:ALTA AND B.ALTA<" + T + estado + "\nAND A.BAJA=" + T +
                          " AND B.BAJA=" + T + " AND A.PID=B.PID\n" + cond + pacienteB +
                          "\nORDER BY B.FECHA DESC,B.SID",
                      kTopListado);
