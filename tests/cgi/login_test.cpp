@@ -38,9 +38,10 @@ TEST(Acceso, DemoUserLogsInAndFollowsItsSession) {
 
   EXPECT_TRUE(s.Pide({{"ACCION", "menuesp"}, {"SESIONID", p.sesion}}, ip, "20261214100600").Menu());
   EXPECT_EQ(s.Pide({{"ACCION", "NOEXISTE"}, {"SESIONID", p.sesion}}, ip, "20261214100700").clase, "kesto");
+  // The listing is reached (its page belongs to the site).
   Pagina l = s.Pide({{"ACCION", "LISTA"}, {"SESIONID", p.sesion}}, ip, "20261214100800");
-  EXPECT_EQ(l.clase, "error");
-  EXPECT_EQ(l.error, "Función no disponible todavía en este portal: listado de análisis");
+  EXPECT_EQ(l.error.find("No tiene permiso"), std::string::npos) << l.error;
+  EXPECT_FALSE(l.Indice());
 
   // ACCESO ignores the session it carries and logs in anew.
   Pagina a = s.Pide({{"ACCION", "ACCESO"}, {"SESIONID", p.sesion}, {"USR", "DRAGARCIA"}, {"PWD", "otra"}}, ip,
@@ -194,7 +195,8 @@ TEST(Derechos, PatientSessionReachesOnlyThePatientsPages) {
               "No tiene permiso para esta operación (" + std::string(a) + ")")
         << a;
   Pagina l = s.Pide({{"ACCION", "LISTA"}, {"SESIONID", id}}, ip, Ahora());
-  EXPECT_EQ(l.error, "Función no disponible todavía en este portal: listado de análisis");
+  EXPECT_EQ(l.error.find("No tiene permiso"), std::string::npos) << l.error;
+  EXPECT_FALSE(l.Indice());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST_F(Modulo, ListingCriteriaAndTheSapPadding) {
   EXPECT_EQ(dm->CriterioFecha, 20261201);
   EXPECT_EQ(dm->CondDemos, "DEMO1='AP");
   EXPECT_EQ(dm->DemosPedido, "XDEMO1=AP");
-  EXPECT_EQ(dm->TextoError, "Función no disponible todavía en este portal: listado de análisis");
+  // The search ran: it named the listing's CSV twin.
+  EXPECT_FALSE(dm->FicheroCSV.empty()) << dm->TextoError;
 }
 
 TEST_F(Modulo, RepeatedSubmissionsAreRecognised) {
