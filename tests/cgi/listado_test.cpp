@@ -295,6 +295,18 @@ void PaginasYCSV(const Sitio& s) {
   EXPECT_EQ(csv[1][1].rfind("'=HYPERLINK(\"x\")\xA6<b onmouseover", 0), 0u) << csv[1][1];
   EXPECT_EQ(l.filas[0].nombre.rfind("=HYPERLINK(&quot;x&quot;)\xA6&lt;b onmouseover=alert(1)&gt;", 0), 0u);
   EXPECT_EQ(l.p.cuerpo.find("<b onmouseover"), std::string::npos);
+
+  // DEMOSL.txt names the columns, also a patient's (EXTRA4, the identity number).
+  vwtest::Escribe(s.Dir() + "cgi-bin/DEMOSL.txt", " DEMO1,EXTRA4,NADA\r\nDEMO2\r\n");
+  for (const Campos& c : {Campos{{"DEMOS", "'DEMO2=M01'"}}, Campos{{"SID", esperado[1]}}}) {
+    Listado d = b.Lista(ses, c);
+    ASSERT_FALSE(d.filas.empty());
+    EXPECT_NE(d.p.cuerpo.find("<TD>Fecha</TD><TD>Servicio</TD><TD>DNI</TD><TD>Pruebas</TD>"), std::string::npos);
+    EXPECT_NE(d.p.cuerpo.find("<TD><span title=\"Atención Primaria\">AP</span></TD><TD><span title=\"\">" +
+                              d.filas[0].pid + "</span></TD>"),
+              std::string::npos)
+        << d.p.cuerpo.substr(0, 2000);
+  }
 }
 
 // Results of an analysis set to the given letters, one per live result.
