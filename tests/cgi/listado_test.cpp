@@ -114,7 +114,7 @@ struct Banco {
   mutable int segundos = 0;
   std::string Reloj() const {
     ++segundos;
-    char t[8];
+    char t[16];
     std::snprintf(t, sizeof t, "10%02d%02d", segundos / 60 % 60, segundos % 60);
     return std::to_string(hoy) + t;
   }
