@@ -115,12 +115,13 @@ std::string PrimerArgumento() {
 }
 
 // What the request carried and where the program runs, for whoever sets the
-// site up. Passwords are left out; every value is escaped.
+// site up. Passwords are left out; every name and value is escaped whole (no
+// markup at all passes, not even the formatting that TrataHTML keeps).
 std::string Depuracion(TDMVORNAWEB& dm, E, P) {
   if (!dm.EtapaInforme) return {};
   std::string r = "<TABLE class=\"debug\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\r\n";
   auto fila = [&r](std::string_view nombre, std::string_view valor) {
-    r += "<tr><td>" + TrataHTML(nombre) + "</td><td>" + TrataHTML(valor) + "</td></tr>\r\n";
+    r += "<tr><td>" + TrataPRE(nombre) + "</td><td>" + TrataPRE(valor) + "</td></tr>\r\n";
   };
   fila("VERSION", TituloProducto() + " " + CalculaVersion());
   fila("ALIAS", PrimerArgumento());
@@ -141,7 +142,7 @@ std::string Depuracion(TDMVORNAWEB& dm, E, P) {
 }
 
 std::string Propietario(TDMVORNAWEB& dm, E, P) {
-  return dm.cambiaidioma("VornaWeb, portal de resultados de laboratorio");
+  return dm.cambiaidioma("© VornaWeb · Servicio de resultados en línea");
 }
 
 }  // namespace
