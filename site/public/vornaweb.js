@@ -60,6 +60,16 @@ document.addEventListener('DOMContentLoaded', function () {
   /* The header's menu button: the menu's own icon. */
   var b = document.querySelectorAll('input[type="image"][onclick="return menu()"]');
   for (var i = 0; i < b.length; i++) b[i].src = '../public/images/menu.gif';
+  /* The user's filters: one more choice, no filter, unless one was asked for. */
+  var filtros = document.querySelectorAll('select[name="FILTRO"]');
+  for (var k = 0; k < filtros.length; k++) {
+    var ninguno = document.createElement('option');
+    ninguno.value = '*';
+    ninguno.textContent = 'Sin filtro';
+    var elegido = filtros[k].querySelector('option[selected]');
+    filtros[k].insertBefore(ninguno, filtros[k].firstChild);
+    if (!elegido) filtros[k].value = '*';
+  }
   /* A whole menu row answers a click as its icon does. */
   var filas = document.querySelectorAll('table.menu tr');
   for (var j = 0; j < filas.length; j++) {
