@@ -1,4 +1,5 @@
-// The web data module: creation, destruction, wording substitutions.
+// The web data module: creation, destruction, wording substitutions and the
+// check of group conditions.
 #include "web/oxcomun.h"
 
 #include <stdexcept>
@@ -16,6 +17,11 @@ TDMVORNAWEB::TDMVORNAWEB() {
                          std::string& reemplazo) { PageProducerHTMLTag(emisor, nombre, parametros, reemplazo); };
   PageProducer.OnHTMLTag = etiqueta;
   PPCabeza.OnHTMLTag = etiqueta;
+  FLA.Tipo = TTipoFormula::tfLogica;
+  FLA.Formato = TTipoFormato::tfNativo;
+  FLA.OnVariable = [this](TFormula& emisor, const std::string& nombre, bool& existe) {
+    return FLAVariable(emisor, nombre, existe);
+  };
   LlenaAcciones();
 }
 
@@ -32,6 +38,15 @@ std::string TDMVORNAWEB::cambiaidioma(std::string_view texto) const {
     r = CambiaCadena(std::string_view(linea).substr(p + 1), r, std::string_view(linea).substr(0, p));
   }
   return r;
+}
+
+std::string TDMVORNAWEB::FLAVariable(TFormula& emisor, const std::string& nombre, bool& existe) {
+  return VariableDemografica(emisor, nombre, existe);
+}
+
+bool TDMVORNAWEB::CheckCond(std::string& condicion, std::string& mensaje) {
+  Tnucleus& n = Nucleo();
+  return CompruebaCondicion(FLA, condicion, mensaje, n.T3000, [&n](const std::string& sql) { n.Consulta(sql, {}, 1); });
 }
 
 Tnucleus& TDMVORNAWEB::Nucleo() {

@@ -2,7 +2,7 @@
 // fields, the installation's folders and settings, the database session, the
 // user record, the page producers and the dispatch table, and the answer.
 // Its methods are spread over units by concern: start-up (web/inicio.cpp),
-// dispatch (web/despacho.cpp), tags (web/etiquetas.cpp), sessions
+// dispatch (web/despacho.cpp), tags (web/etiquetas*.cpp), sessions
 // (access/sesion.cpp), log-in (access/login.cpp), audit (access/auditoria.cpp).
 #pragma once
 #include <array>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/usrweb.h"
+#include "core/formula.h"
 #include "core/listatextos.h"
 #include "web/productor.h"
 
@@ -75,6 +76,8 @@ class TDMVORNAWEB {
   TPageProducer PPCabeza;
   TListaTextos ACCIONES;  // ACTION=TEMPLATE, in the order of their numbers
   std::unique_ptr<Tnucleus> Nucleus;
+  // Logical formula of the group conditions (native format; variables DEMO0..DEMO9).
+  TFormula FLA;
 
   // ---- Request state of the dispatcher ----
   std::string Accion;
@@ -105,6 +108,20 @@ class TDMVORNAWEB {
                            const TListaTextos& parametros, std::string& reemplazo);
   // Renders a template of the template folder with PageProducer.
   std::string RenderizaPlantilla(const std::string& plantilla);
+  // Renders "aviso.htm" into HTMLRespuesta (the batch of reports found nothing).
+  void EnviaAviso();
+  // Display value of a request field, escaped. With `subnombre` the field
+  // holds name=value lines and the value of that name is read (or, when
+  // empty, the request field `subnombre` itself); "S", "SI" and "SÍ" read as
+  // "checked".
+  std::string LeeCampo(const std::string& nombre, const std::string& subnombre = {});
+
+  // ---- Group conditions ----
+  // Variable event of FLA: DEMO0..DEMO9 answer their own name.
+  std::string FLAVariable(TFormula& emisor, const std::string& nombre, bool& existe);
+  // Checks a group condition or filter and turns it into SQL (in place);
+  // false with the reason in `mensaje` when it is wrong.
+  bool CheckCond(std::string& condicion, std::string& mensaje);
 
   // ---- Sessions ----
   // Validates the request's session, or logs in with the request's user code

@@ -234,6 +234,11 @@ INSTANTIATE_TEST_SUITE_P(Motores, Nucleus, ::testing::Values("sqlite3", "postgre
 
 class NucleusSinBase : public ::testing::Test {
  protected:
+  // Credentials left by an earlier test of this process must not leak in.
+  void SetUp() override {
+    vw::UsuarioBase.clear();
+    vw::ClaveBase.clear();
+  }
   void TearDown() override { vw::LiberaReloj(); }
 };
 
