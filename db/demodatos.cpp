@@ -194,6 +194,16 @@ class Generador {
     c.Anade({"SISTEMA", "FESTIVOS", "Festivos", "", "0",
              "sábado\r\ndomingo\r\n1/Ene\r\n6/Ene\r\n1/May\r\n15/Ago\r\n12/Oct\r\n1/Nov\r\n6/Dic\r\n8/Dic\r\n25/Dic"});
     c.Anade({"SISTEMA", "MARGENES", "Márgenes", "", "0", "IZDO=50\r\nDCHO=50\r\nSUP=50\r\nINF=50"});
+    // Bodies of the catalogue entries: [NAME] shows the field NAME of the test.
+    c.Anade({"CAT.PRU", "WEB", "Ficha de prueba del catálogo", "", "0",
+             "<div class=\"ficha\"><h2>[DESCRIPCION]</h2><dl>"
+             "<dt>Código</dt><dd>[CODIGO]</dd><dt>Muestra</dt><dd>[MUESTRA]</dd>"
+             "<dt>Unidades</dt><dd>[UNIDADES]</dd><dt>Preparación</dt><dd>[PREPARACION]</dd>"
+             "<dt>Conservación</dt><dd>[CONSERVACION]</dd></dl></div>"});
+    c.Anade({"CAT.PER", "WEB", "Ficha de perfil del catálogo", "", "0",
+             "<div class=\"ficha\"><h2>[DESCRIPCION]</h2><dl>"
+             "<dt>Código</dt><dd>[CODIGO]</dd><dt>Pruebas</dt><dd>[ITEMS]</dd>"
+             "<dt>Preparación</dt><dd>[PREPARACION]</dd></dl></div>"});
     c.Anade({"IDUSR", "LABREF", "Laboratorio de Referencia Análisis Clínicos S.L.", "EXTERNO", "900", kNulo});
     c.Anade({"SINTROM", "ACE", "Acenocumarol (Sintrom)", "", "0", kNulo});
     c.Anade({"SINTROM", "WAR", "Warfarina (Aldocumar)", "", "0", kNulo});
