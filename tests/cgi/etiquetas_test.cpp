@@ -290,6 +290,7 @@ TEST_F(Etiquetas, DebugTableEscapesEverythingAndBlanksPasswords) {
 
 TEST_F(Etiquetas, HeaderAndCatalogueBodyRenderWithTheSameTags) {
   vwtest::Escribe(dir_.Ruta() + "cgi-bin/cabecera.htm", "[<#USR>|<#_CLASE>]<#CABECERA>");
+  sitio_->Ejecuta("DELETE FROM CONSTS WHERE BLOQUE IN ('CAT.PRU','CAT.PER')");
   sitio_->Ejecuta("INSERT INTO CONSTS (BLOQUE,ITEMS,LIBRE) VALUES ('CAT.PRU','WEB','Muestra: [MUESTRA] <#CUERPOCAT>'),"
                   "('CAT.PER','WEB','Perfil [DESCRIPCION :E] [descripcion]')");
   auto dm = Modulo({{"MUESTRA", "SUE<i>"}, {"CLASE", "1"}, {"DESCRIPCION", "Perfil <b>"}});

@@ -84,6 +84,7 @@ TEST(Paginas, ActivationButtonOfTheUserForm) {
 TEST(Paginas, CatalogueBodyShowsTheTestsFields) {
   vwtest::DirTemporal dir;
   Sitio s(dir);
+  s.Ejecuta("DELETE FROM CONSTS WHERE BLOQUE IN ('CAT.PRU','CAT.PER')");
   s.Ejecuta("INSERT INTO CONSTS (BLOQUE,ITEMS,LIBRE) VALUES ('CAT.PRU','WEB',"
             "'<p id=\"cuerpo\">Muestra: [MUESTRA] - [PREPARACION] - [NADA]</p>')");
   Pagina a = s.Entra("DRAGARCIA", "garcia");
