@@ -46,7 +46,8 @@ void Tnucleus::LeeResultados() {
       r->valorLeido = r->valor;
       r->comentario = c.Texto(f, "COMENTARIO");
       r->binario = c.Texto(f, "BINARIO");
-      std::string_view tipobin = Trim(c.Texto(f, "TIPOBIN"));
+      const std::string tipobinLeido = c.Texto(f, "TIPOBIN");  // the view below points into it
+      std::string_view tipobin = Trim(tipobinLeido);
       r->tipobin = tipobin.empty() ? 'X' : tipobin.front();
       r->orden = StrToIntDef(Trim(c.Texto(f, "ORDEN")), 0);
       // Before the first item with a greater order: equal orders keep the
