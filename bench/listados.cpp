@@ -21,6 +21,7 @@
 // day differ).
 // bench/listados.sh runs this and prints the ratio large/small of each.
 #include <benchmark/benchmark.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,7 @@
 #include "core/basesoci.h"
 #include "core/fechas.h"
 #include "core/plataforma.h"
+#include "core/reloj.h"
 
 namespace {
 
@@ -171,6 +173,11 @@ class Sitio {
     std::snprintf(ahora, sizeof ahora, "%d%02d%02d%02d", kHoy, 10 + segundos_ / 3600, segundos_ / 60 % 60,
                   segundos_ % 60);
     setenv("VORNAWEB_TEST_NOW", ahora, 1);
+    // The session files as written at the program's (test) time, not at the
+    // real one: it drops the files older than a month by its own clock.
+    const std::time_t t = vw::TimeDesdeInstante(vw::FechaToInstante(kHoy) + (10 * 3600 + segundos_) / 86400.0);
+    const timeval tiempos[2] = {{t, 0}, {t, 0}};
+    for (const auto& e : fs::directory_iterator(dir_ + "sesion")) utimes(e.path().c_str(), tiempos);
     setenv("REQUEST_METHOD", "GET", 1);
     setenv("QUERY_STRING", consulta.c_str(), 1);
     setenv("REMOTE_ADDR", "127.0.0.1", 1);
@@ -261,6 +268,7 @@ const int kRegistro = [] {
         benchmark::RegisterBenchmark(("Listado/" + m + "/" + que + "/" + std::to_string(n)).c_str(),
                                      [m, n, dias, q = std::string(que)](benchmark::State& st) { Corre(st, m, n, dias, q); })
             ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()  // the time is the program's, not this process's
             ->MinTime(2.0);
       }
   return 0;
