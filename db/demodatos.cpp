@@ -9,9 +9,10 @@
 // --crea-base NAME the PostgreSQL database NAME is dropped and made again
 // (WIN1252, C collation) on that server and filled. The same seed and date
 // give the same data. --dias N spreads the analyses over the last N days
-// instead of two years (730) at the same number of recent ones, so a longer
-// history of as many analyses a day can be made; the days must not reach back
-// before 1900. --si-existe leaves an SQLite file alone when it already
+// instead of two years (730), the share of the last week shrinking in
+// proportion: A analyses over N days have, every day, the volume of
+// A*730/N analyses over two years. The days cannot reach back before 1900.
+// --si-existe leaves an SQLite file alone when it already
 // holds a complete demo of the same size, seed and date (cached benchmark
 // databases).
 #include <sys/stat.h>
