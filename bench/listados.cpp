@@ -8,12 +8,23 @@
 //             centre's analyses in each database, so both list 300 rows;
 //   Monitor   the centre's analyses registered in the last day, not printed.
 // All as the centre user DRAGARCIA (condition DEMO0='CS01').
-// Sizes: VW_BENCH_PEQUENA (10000) and VW_BENCH_GRANDE (1000000) analyses. The
-// databases are made on demand by vornaweb-demodata and kept in
-// <build>/bench-data (PostgreSQL: databases vw_listados_<N> on that server).
+// Sizes: VW_BENCH_PEQUENA (10000) and VW_BENCH_GRANDE (1000000) analyses. A
+// larger laboratory is a longer history at the same daily volume: the small
+// one spreads its analyses over two years (730 days), a larger one over as
+// many more days as it has more analyses (1,000,000: 73,000 days), so the
+// recent days, which the monitor lists, hold as many analyses in both. The
+// demo's dates cannot go back before 1900, so the benchmark's day is in 2126
+// (up to about 82,000 days of history: 1,130,000 analyses at 10,000 a
+// two years). The databases are made on demand by vornaweb-demodata and kept
+// in <build>/bench-data, named by size and span (PostgreSQL: databases
+// vw_listados_<N> on that server, remade when their recorded size, span or
+// day differ).
 // bench/listados.sh runs this and prints the ratio large/small of each.
 #include <benchmark/benchmark.h>
+#include <sys/time.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +37,14 @@
 #include "core/basesoci.h"
 #include "core/fechas.h"
 #include "core/plataforma.h"
+#include "core/reloj.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHoy = 20260115;
+constexpr int kHoy = 21260117;  // a Thursday
+constexpr int kDiasPequena = 730;
 const std::string kDatos = VW_BINARY_DIR "/bench-data/";
 
 std::string Env(const char* n, const std::string& d = {}) {
@@ -49,8 +62,10 @@ long long Entero(const soci::row& f, size_t i) {
   }
 }
 
-std::string Marca(long n) {
-  return "analisis=" + std::to_string(n) + "\r\nsemilla=1\r\nhoy=" + std::to_string(kHoy) + "\r\ncompleto=S";
+// What vornaweb-demodata records of how it made a database.
+std::string Marca(long n, long dias) {
+  return "analisis=" + std::to_string(n) + "\r\nsemilla=1\r\nhoy=" + std::to_string(kHoy) +
+         (dias == kDiasPequena ? "" : "\r\ndias=" + std::to_string(dias)) + "\r\ncompleto=S";
 }
 
 void Orden(const std::string& o) {
@@ -70,15 +85,17 @@ std::string Codifica(const std::string& s) {
 // One installation of the program over one demo database.
 class Sitio {
  public:
-  Sitio(const std::string& motor, long analisis) : motor_(motor) {
+  // dias: the span of the history, in days back from the benchmark's day.
+  Sitio(const std::string& motor, long analisis, long dias) : motor_(motor) {
     const std::string pg = Env("VW_BENCH_PG", Env("VW_TEST_PG"));
     std::string base;  // nucleus.ini's base
     std::string usuario = "vornaweb", soci;
+    const std::string genera = std::string(VW_BINARY_DIR) + "/vornaweb-demodata --hoy " + std::to_string(kHoy) +
+                               " --analyses " + std::to_string(analisis) + " --dias " + std::to_string(dias);
     if (motor == "sqlite") {
-      const std::string db = kDatos + "listados-" + std::to_string(analisis) + ".db";
-      Orden(std::string(VW_BINARY_DIR) + "/vornaweb-demodata --si-existe --hoy " + std::to_string(kHoy) +
-            " --analyses " + std::to_string(analisis) + " --esquema " VW_SOURCE_DIR "/db/schema-sqlite.sql --base " +
-            "sqlite3://db=" + db + " 2>/dev/null");
+      const std::string db = kDatos + "listados-" + std::to_string(analisis) + "-d" + std::to_string(dias) + ".db";
+      Orden(genera + " --si-existe --esquema " VW_SOURCE_DIR "/db/schema-sqlite.sql --base sqlite3://db=" + db +
+            " 2>/dev/null");
       base = "sqlite3://db=" + db + " timeout=10";
       soci = base;
     } else {
@@ -100,13 +117,12 @@ class Sitio {
         soci::session s(soci);
         std::string libre;
         s << "SELECT LIBRE FROM CONSTS WHERE BLOQUE='DEMO' AND ITEMS='GENERADO'", soci::into(libre);
-        hecha = libre == Marca(analisis);
+        hecha = libre == Marca(analisis, dias);
       } catch (const std::exception&) {
       }
       if (!hecha)
-        Orden(std::string(VW_BINARY_DIR) + "/vornaweb-demodata --hoy " + std::to_string(kHoy) + " --analyses " +
-              std::to_string(analisis) + " --esquema " VW_SOURCE_DIR "/db/schema-postgres.sql --base 'postgresql://" +
-              conn + "' --crea-base " + nombre + " 2>/dev/null");
+        Orden(genera + " --esquema " VW_SOURCE_DIR "/db/schema-postgres.sql --base 'postgresql://" + conn +
+              "' --crea-base " + nombre + " 2>/dev/null");
     }
     // The site: the demo site's files, this database.
     const std::string plantilla = kDatos + "plantilla/";
@@ -157,6 +173,11 @@ class Sitio {
     std::snprintf(ahora, sizeof ahora, "%d%02d%02d%02d", kHoy, 10 + segundos_ / 3600, segundos_ / 60 % 60,
                   segundos_ % 60);
     setenv("VORNAWEB_TEST_NOW", ahora, 1);
+    // The session files as written at the program's (test) time, not at the
+    // real one: it drops the files older than a month by its own clock.
+    const std::time_t t = vw::TimeDesdeInstante(vw::FechaToInstante(kHoy) + (10 * 3600 + segundos_) / 86400.0);
+    const timeval tiempos[2] = {{t, 0}, {t, 0}};
+    for (const auto& e : fs::directory_iterator(dir_ + "sesion")) utimes(e.path().c_str(), tiempos);
     setenv("REQUEST_METHOD", "GET", 1);
     setenv("QUERY_STRING", consulta.c_str(), 1);
     setenv("REMOTE_ADDR", "127.0.0.1", 1);
@@ -195,10 +216,10 @@ class Sitio {
   int segundos_ = 0;
 };
 
-Sitio& SitioDe(const std::string& motor, long n) {
+Sitio& SitioDe(const std::string& motor, long n, long dias) {
   static std::map<std::string, std::unique_ptr<Sitio>> sitios;
   auto& s = sitios[motor + std::to_string(n)];
-  if (!s) s = std::make_unique<Sitio>(motor, n);
+  if (!s) s = std::make_unique<Sitio>(motor, n, dias);
   return *s;
 }
 
@@ -209,10 +230,10 @@ size_t Filas(const std::string& pagina) {
   return n;
 }
 
-void Corre(benchmark::State& st, const std::string& motor, long n, const std::string& que) {
+void Corre(benchmark::State& st, const std::string& motor, long n, long dias, const std::string& que) {
   Sitio* s;
   try {
-    s = &SitioDe(motor, n);
+    s = &SitioDe(motor, n, dias);
   } catch (const std::exception& e) {
     st.SkipWithError(e.what());
     return;
@@ -231,6 +252,7 @@ void Corre(benchmark::State& st, const std::string& motor, long n, const std::st
   }
   s->Limpia();
   st.counters["filas"] = static_cast<double>(filas);
+  st.counters["dias"] = static_cast<double>(dias);
 }
 
 const int kRegistro = [] {
@@ -240,11 +262,15 @@ const int kRegistro = [] {
   const long grande = std::stol(Env("VW_BENCH_GRANDE", "1000000"));
   for (const std::string& m : motores)
     for (const char* que : {"Historia", "Rango", "Monitor"})
-      for (long n : {pequena, grande})
+      for (long n : {pequena, grande}) {
+        // The small one's daily volume over the whole history.
+        const long dias = std::max<long>(kDiasPequena, std::lround(static_cast<double>(kDiasPequena) * n / pequena));
         benchmark::RegisterBenchmark(("Listado/" + m + "/" + que + "/" + std::to_string(n)).c_str(),
-                                     [m, n, q = std::string(que)](benchmark::State& st) { Corre(st, m, n, q); })
+                                     [m, n, dias, q = std::string(que)](benchmark::State& st) { Corre(st, m, n, dias, q); })
             ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()  // the time is the program's, not this process's
             ->MinTime(2.0);
+      }
   return 0;
 }();
 

@@ -2,13 +2,17 @@
 //
 //   vornaweb-demodata --base CONNECTION [--crea-base NAME] [--esquema FILE]
 //                     [--analyses N] [--semilla N] [--hoy yyyymmdd]
-//                     [--logins FILE] [--si-existe]
+//                     [--dias N] [--logins FILE] [--si-existe]
 //
 // CONNECTION is a SOCI connection string: "sqlite3://db=/path/demo.db" (the
 // file is made anew) or "postgresql://host=... port=... user=...". With
 // --crea-base NAME the PostgreSQL database NAME is dropped and made again
 // (WIN1252, C collation) on that server and filled. The same seed and date
-// give the same data. --si-existe leaves an SQLite file alone when it already
+// give the same data. --dias N spreads the analyses over the last N days
+// instead of two years (730), the share of the last week shrinking in
+// proportion: A analyses over N days have, every day, the volume of
+// A*730/N analyses over two years. The days cannot reach back before 1900.
+// --si-existe leaves an SQLite file alone when it already
 // holds a complete demo of the same size, seed and date (cached benchmark
 // databases).
 #include <sys/stat.h>
@@ -123,6 +127,8 @@ std::string Decimales(double v, int d) {
   return vw::FormateaFijo(v, d);
 }
 
+constexpr int kDiasDemo = 730;  // the demo's two years of history
+
 struct Opciones {
   std::string base;
   std::string creaBase;
@@ -130,6 +136,7 @@ struct Opciones {
   long analisis = 3000;
   uint64_t semilla = 1;
   int hoy = 0;
+  int dias = kDiasDemo;
   std::string logins;
   bool siExiste = false;
 };
@@ -165,7 +172,7 @@ const char* const kTodosEstados = "PdDFRrGHIJVWYhivwy";
 // What a finished database records of how it was made.
 std::string Marca(const Opciones& o) {
   return "analisis=" + N(o.analisis) + "\r\nsemilla=" + N(static_cast<long long>(o.semilla)) + "\r\nhoy=" +
-         N(o.hoy) + "\r\ncompleto=S";
+         N(o.hoy) + (o.dias == kDiasDemo ? "" : "\r\ndias=" + N(o.dias)) + "\r\ncompleto=S";
 }
 
 class Generador {
@@ -489,16 +496,21 @@ class Generador {
     std::map<std::string, const Prueba*> porCodigo;
     for (const Prueba& p : Pruebas()) porCodigo[p.codigo] = &p;
     // Dates: the followed patient every two weeks or so; the rest spread over
-    // two years, more of them in the last days.
+    // two years (or the span asked for), more of them in the last days: as
+    // many of those as two years of this size would have, so a longer span
+    // keeps the daily volume of the recent days too.
     struct Hueco {
       int dias;
       size_t paciente;
     };
     std::vector<Hueco> huecos;
+    const double escala = o_.dias > kDiasDemo ? static_cast<double>(kDiasDemo) / o_.dias : 1.0;
     const long seguidas = std::min<long>(60, o_.analisis / 3);
     for (long i = 0; i < seguidas; ++i) huecos.push_back({static_cast<int>(i * 720 / std::max<long>(1, seguidas)), 0});
     for (long i = seguidas; i < o_.analisis; ++i) {
-      int dias = azar_.Probabilidad(0.06) ? azar_.Entero(2) : (azar_.Probabilidad(0.08) ? 2 + azar_.Entero(6) : azar_.Entero(730));
+      int dias = azar_.Probabilidad(0.06 * escala) ? azar_.Entero(2)
+                 : azar_.Probabilidad(0.08 * escala) ? 2 + azar_.Entero(6)
+                                                     : azar_.Entero(o_.dias);
       huecos.push_back({dias, 1 + static_cast<size_t>(azar_.Entero(static_cast<int>(pacientes_.size()) - 1))});
     }
     std::stable_sort(huecos.begin(), huecos.end(), [](const Hueco& a, const Hueco& b) { return a.dias > b.dias; });
@@ -664,7 +676,7 @@ int Uso() {
   std::fprintf(stderr,
                "uso: vornaweb-demodata --base CONEXION [--crea-base NOMBRE] [--esquema FICHERO]\n"
                "                       [--analyses N] [--semilla N] [--hoy aaaammdd] [--logins FICHERO]\n"
-               "                       [--si-existe]\n");
+               "                       [--dias N] [--si-existe]\n");
   return 2;
 }
 
@@ -687,6 +699,7 @@ int main(int argc, char** argv) {
       else if (a == "--analyses" || a == "--analisis") o.analisis = std::stol(valor());
       else if (a == "--semilla" || a == "--seed") o.semilla = std::stoull(valor());
       else if (a == "--hoy") o.hoy = std::stoi(valor());
+      else if (a == "--dias") o.dias = std::stoi(valor());
       else if (a == "--logins") o.logins = valor();
       else if (a == "--si-existe") o.siExiste = true;
       else return Uso();
@@ -698,6 +711,11 @@ int main(int argc, char** argv) {
   if (o.base.find("://") == std::string::npos || o.analisis < 1) return Uso();
   if (o.hoy == 0) o.hoy = vw::InstanteToFecha(vw::Ahora());
   if (vw::FechaToInstante(o.hoy) <= 0) return Uso();
+  // The dates are kept as instants since 30 December 1899: none before it.
+  if (o.dias < 8 || vw::FechaToInstante(o.hoy) - o.dias - 1 <= 0) {
+    std::fprintf(stderr, "vornaweb-demodata: --dias %d no cabe: debe ser de 8 o más y no llegar antes de 1900\n", o.dias);
+    return 2;
+  }
   const std::string motor = o.base.substr(0, o.base.find("://"));
   const bool pg = motor == "postgresql";
   if (motor != "sqlite3" && !pg) {
