@@ -151,7 +151,10 @@ bool TDMVORNAWEB::CompruebaUSR(const std::string& clave, const std::string& ip, 
             throw std::runtime_error("fecha u hora");
           double ultimo = FechaToInstante(std::stoi(f)) + HoraToInstante(std::stoi(h));
           transcurrido = ahora - ultimo;
-          if (!(transcurrido > 0 && transcurrido < Ajustes.Tiempo / 1440.0)) estado = 3;
+          // The anonymous rights were stamped with this very moment (to the
+          // second): their age is no age, and on an exact second it would
+          // read as 0, a session from the future.
+          if (!u.Anonimo && !(transcurrido > 0 && transcurrido < Ajustes.Tiempo / 1440.0)) estado = 3;
 
           std::string pedido = CamposWeb.Values("ACCIONID");
           if (StrToIntDef(pedido, 0) < 0) {

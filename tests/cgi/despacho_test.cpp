@@ -113,6 +113,17 @@ TEST(Despacho, AnonymousCatalogueFollowsItsSetting) {
   }
 }
 
+TEST(Despacho, AnonymousRightsAreNeverTooOldOnAnExactSecond) {
+  vwtest::DirTemporal dir;
+  Sitio s(dir);
+  // The installation's rights for visitors without a session.
+  vwtest::Escribe(s.Dir() + "sesion/ANONIMO.", "TUSR=4\r\nIMPRESO=S\r\n");
+  vwtest::Escribe(s.Dir() + "cgi-bin/CATALOGOL.HTM", "<body class=\"catalogo\"><p id=\"usuario\"><#USR></p></body>");
+  // The test clock stands on a whole second, where the stamped age reads 0.
+  Pagina p = s.Pide({{"ACCION", "CATALOGOL"}, {"SESIONID", "cualquiera"}}, "127.0.5.9", "20261214100000");
+  EXPECT_EQ(p.clase, "catalogo") << p.error;
+}
+
 TEST(Despacho, OnlyTheFirstPagingMarksAreReplaced) {
   vwtest::DirTemporal dir;
   Sitio s(dir);
