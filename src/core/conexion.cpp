@@ -108,31 +108,46 @@ std::string CadenaSOCI(const std::string& base, const std::string& usuario, cons
 }
 
 std::string OcultaClave(const std::string& cadena) {
+  // ADO and ODBC items end at ";" only (a value may hold blanks); libpq items
+  // end at a blank. Both admit blanks around "=".
+  const bool blancoSepara = cadena.find("://") != std::string::npos && cadena.rfind("odbc://", 0) != 0;
+  auto esBlanco = [](char c) { return c == ' ' || c == '\t'; };
   std::string r;
   size_t i = 0;
   while (i < cadena.size()) {
     size_t igual = cadena.find('=', i);
     if (igual == std::string::npos) break;
-    // The item's name: back from "=" to a separator.
-    size_t ini = igual;
+    // The item's name: back from "=" (and the blanks before it) to a separator.
+    size_t finNombre = igual;
+    while (finNombre > i && esBlanco(cadena[finNombre - 1])) --finNombre;
+    size_t ini = finNombre;
     while (ini > i && std::string_view("; \t/").find(cadena[ini - 1]) == std::string_view::npos) --ini;
-    r += cadena.substr(i, igual + 1 - i);
     size_t v = igual + 1;
+    while (v < cadena.size() && esBlanco(cadena[v])) ++v;
+    r += cadena.substr(i, v - i);
     size_t fin;
     if (v < cadena.size() && (cadena[v] == '\'' || cadena[v] == '"' || cadena[v] == '{')) {
       char cierre = cadena[v] == '{' ? '}' : cadena[v];
       fin = v + 1;
-      while (fin < cadena.size() && cadena[fin] != cierre) {
+      while (fin < cadena.size()) {
+        if (cadena[fin] == cierre) {
+          // "}}" inside braces is a "}" of the value.
+          if (cierre == '}' && fin + 1 < cadena.size() && cadena[fin + 1] == '}') {
+            fin += 2;
+            continue;
+          }
+          break;
+        }
         if (cadena[fin] == '\\' && cierre == '\'') ++fin;
         ++fin;
       }
       if (fin < cadena.size()) ++fin;
     } else {
       fin = v;
-      while (fin < cadena.size() && cadena[fin] != ';' && cadena[fin] != ' ' && cadena[fin] != '\t') ++fin;
+      while (fin < cadena.size() && (blancoSepara ? !esBlanco(cadena[fin]) : cadena[fin] != ';')) ++fin;
     }
     fin = std::min(fin, cadena.size());
-    r += EsNombreClave(cadena.substr(ini, igual - ini)) ? std::string("****") : cadena.substr(v, fin - v);
+    r += EsNombreClave(cadena.substr(ini, finNombre - ini)) ? std::string("****") : cadena.substr(v, fin - v);
     i = fin;
   }
   return r + cadena.substr(std::min(i, cadena.size()));

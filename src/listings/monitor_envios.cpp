@@ -99,8 +99,9 @@ void TDMVORNAWEB::IniEnvios() {
   const std::string tipo(Trim(CamposWeb.Values("TIPO")));
   const std::string codigo(Trim(CamposWeb.Values("CODIGO")));
   const int fecha = StrToFecha(CamposWeb.Values("FECHA"));
-  // Only the user's own group, unless the user is the administrator.
-  if (u.Tipo != TU_ADMIN && !(IgualesSinCaso(codigo, u.Grupo) && !u.Grupo.empty())) {
+  // Only the user's own group, unless the user is the administrator. Codes
+  // compare exactly, as the group is read: "cs01" may be another group than "CS01".
+  if (u.Tipo != TU_ADMIN && !(codigo == u.Grupo && !u.Grupo.empty())) {
     RegLOG().Registra("Acción GRUPOINI rechazada para " + u.Codigo + " (grupo " + codigo + ")");
     throw std::runtime_error("No tiene permiso para esta operación (GRUPOINI)");
   }

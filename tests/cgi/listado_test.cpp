@@ -379,6 +379,16 @@ void EstadosYEnvios(const Sitio& s) {
   EXPECT_EQ(cuenta("HUNMIN"), "0");
   Pagina ajena2 = b.Pide(ses, {{"ACCION", "GRUPOINI"}, {"TIPO", "BTNACC"}, {"CODIGO", "hunmin"}});
   EXPECT_EQ(ajena2.error, "No tiene permiso para esta operación (GRUPOINI)");
+  // A group whose code differs from the user's own only in letter case is
+  // another group, with another centre's condition.
+  s.Ejecuta("INSERT INTO WEBGRUPOS (CODIGO,DESCRIPCION,CLAVE,INTENTOS,PARAMETROS,COMENTARIO) SELECT 'cs01',"
+            "DESCRIPCION,CLAVE,INTENTOS,PARAMETROS,COMENTARIO FROM WEBGRUPOS WHERE CODIGO='HUNMIN'");
+  for (const char* tipo : {"BTNACC", "BTNINI"}) {
+    Pagina caso = b.Pide(ses, {{"ACCION", "GRUPOINI"}, {"TIPO", tipo}, {"CODIGO", "cs01"}, {"FECHA", ""}});
+    EXPECT_EQ(caso.error, "No tiene permiso para esta operación (GRUPOINI)") << tipo;
+  }
+  EXPECT_EQ(cuenta("cs01"), "0");
+  s.Ejecuta("DELETE FROM WEBGRUPOS WHERE CODIGO='cs01'");
   const std::string adm = b.Entra("ADMIN", "admin");
   b.Pide(adm, {{"ACCION", "GRUPOINI"}, {"TIPO", "BTNINI"}, {"CODIGO", "HUNMIN"}});
   EXPECT_NE(cuenta("HUNMIN"), "0");

@@ -318,6 +318,12 @@ TEST(CadenaConexion, ClavesOcultasYCredencialesPorMotor) {
       {"ODBC entre llaves", "odbc://DSN=x;PWD={a;b};UID=u", "odbc://DSN=x;PWD=****;UID=u"},
       {"sin clave", "sqlite3://db=/a/b.db timeout=10", "sqlite3://db=/a/b.db timeout=10"},
       {"mayúsculas", "odbc://pwd=x;PASSWORD=y", "odbc://pwd=****;PASSWORD=****"},
+      // Forms each engine accepts, where a part of the password used to stay visible.
+      {"ADO con blancos en el valor y junto al =", "Provider=MSDASQL.1;Password = my s3cr3t;Data Source=Vorna",
+       "Provider=MSDASQL.1;Password = ****;Data Source=Vorna"},
+      {"libpq con blancos junto al = y ; en la clave", "postgresql://host=h password = ab;cd dbname=d",
+       "postgresql://host=h password = **** dbname=d"},
+      {"ODBC con }} dentro de las llaves", "odbc://DSN=x;PWD={a}}b;c};UID=u", "odbc://DSN=x;PWD=****;UID=u"},
   };
   for (const Caso& c : casos) EXPECT_EQ(vw::OcultaClave(c.cadena), c.oculta) << c.nombre;
 
