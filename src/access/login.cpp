@@ -153,18 +153,25 @@ int TDMVORNAWEB::CheckLDAP(const std::string& usuario, const std::string& clave,
   return fin;
 }
 
-int TDMVORNAWEB::CheckUSR(const std::string& usuario, const std::string& clave, const std::string& ip) {
-  Tnucleus& n = Nucleo();
+namespace {
+
+// The password check and attempt counting that web users and group accounts
+// share. `tabla` is WEBUSR or WEBGRUPOS (a constant, never a request value);
+// `alAceptar` holds the further assignments of a success and `extra` their values.
+// Returns 0, 5, 6 or 7; `existe` tells whether the account was found.
+int CompruebaCuenta(Tnucleus& n, const char* tabla, const std::string& usuario, const std::string& clave,
+                    const std::string& alAceptar, TParametros extra, int limite, bool legada, bool& existe) {
+  const std::string t(tabla);
   TParametro codigo = TParametro::Texto("CODIGO", usuario);
-  TConsulta c = n.Consulta("SELECT CLAVE,INTENTOS FROM WEBUSR WHERE CODIGO=:CODIGO", {codigo}, 1);
-  if (c.Vacia()) return 5;
-  USRWEB.Tipo = usuario == "ADMIN" ? TU_ADMIN : TU_WEB;
+  TConsulta c = n.Consulta("SELECT CLAVE,INTENTOS FROM " + t + " WHERE CODIGO=:CODIGO", {codigo}, 1);
+  existe = !c.Vacia();
+  if (!existe) return 5;
   const std::string minus = MinusculasAnsi(clave);
   ComprobacionClave v = CompruebaClave(usuario, minus, c.Texto(0, "CLAVE"));
   if (!v.valida) {
     // One statement: parallel guesses each count.
     try {
-      n.EjecutaQuery("UPDATE WEBUSR SET INTENTOS=INTENTOS+1 WHERE CODIGO=:CODIGO", {codigo});
+      n.EjecutaQuery("UPDATE " + t + " SET INTENTOS=INTENTOS+1 WHERE CODIGO=:CODIGO", {codigo});
     } catch (const std::exception& e) {
       RegLOG().Registra(e.what());
     }
@@ -172,20 +179,20 @@ int TDMVORNAWEB::CheckUSR(const std::string& usuario, const std::string& clave, 
   }
   int intentos = StrToIntDef(c.Texto(0, "INTENTOS"), 0);
   if (intentos >= kDesactivado) return 7;
-  if (intentos > Ajustes.Intentos) return 6;
+  if (intentos > limite) return 6;
   try {
     // Accepted only while the count is still within the limit, so that guesses
     // counted since it was read cannot be passed over.
+    extra.push_back(codigo);
+    extra.push_back(TParametro::Entero("LIMITE", limite));
     long long filas = ActualizaContando(
-        n, "UPDATE WEBUSR SET INTENTOS=0,TERMINAL=:TERMINAL,LOGIN=:LOGIN WHERE CODIGO=:CODIGO AND INTENTOS<=:LIMITE",
-        {TParametro::Texto("TERMINAL", ip), TParametro::Texto("LOGIN", n.FechaSQL(Ahora())), codigo,
-         TParametro::Entero("LIMITE", Ajustes.Intentos)});
+        n, "UPDATE " + t + " SET INTENTOS=0" + alAceptar + " WHERE CODIGO=:CODIGO AND INTENTOS<=:LIMITE", extra);
     if (filas == 0) {
-      int ahora = StrToIntDef(n.LeeDato("SELECT INTENTOS FROM WEBUSR WHERE CODIGO=:CODIGO", {codigo}), 0);
+      int ahora = StrToIntDef(n.LeeDato("SELECT INTENTOS FROM " + t + " WHERE CODIGO=:CODIGO", {codigo}), 0);
       return ahora >= kDesactivado ? 7 : 6;
     }
-    if (v.reescribir && !Ajustes.ClaveLegada)
-      n.EjecutaQuery("UPDATE WEBUSR SET CLAVE=:CLAVE WHERE CODIGO=:CODIGO",
+    if (v.reescribir && !legada)
+      n.EjecutaQuery("UPDATE " + t + " SET CLAVE=:CLAVE WHERE CODIGO=:CODIGO",
                      {TParametro::Texto("CLAVE", DigestoClave(usuario, minus, false)), codigo});
   } catch (const std::exception& e) {
     RegLOG().Registra(e.what());
@@ -193,40 +200,25 @@ int TDMVORNAWEB::CheckUSR(const std::string& usuario, const std::string& clave, 
   return 0;
 }
 
-int TDMVORNAWEB::CheckGRP(const std::string& usuario, const std::string& clave) {
+}  // namespace
+
+int TDMVORNAWEB::CheckUSR(const std::string& usuario, const std::string& clave, const std::string& ip) {
   Tnucleus& n = Nucleo();
-  TParametro codigo = TParametro::Texto("CODIGO", usuario);
-  TConsulta c = n.Consulta("SELECT CLAVE,INTENTOS FROM WEBGRUPOS WHERE CODIGO=:CODIGO", {codigo}, 1);
-  if (c.Vacia()) return 5;
-  USRWEB.Tipo = TU_GRUPO;
-  const std::string minus = MinusculasAnsi(clave);
-  ComprobacionClave v = CompruebaClave(usuario, minus, c.Texto(0, "CLAVE"));
-  if (!v.valida) {
-    try {
-      n.EjecutaQuery("UPDATE WEBGRUPOS SET INTENTOS=INTENTOS+1 WHERE CODIGO=:CODIGO", {codigo});
-    } catch (const std::exception& e) {
-      RegLOG().Registra(e.what());
-    }
-    return 5;
-  }
-  int intentos = StrToIntDef(c.Texto(0, "INTENTOS"), 0);
-  if (intentos >= kDesactivado) return 7;
-  if (intentos > Ajustes.Intentos) return 6;
-  try {
-    long long filas = ActualizaContando(
-        n, "UPDATE WEBGRUPOS SET INTENTOS=0 WHERE CODIGO=:CODIGO AND INTENTOS<=:LIMITE",
-        {codigo, TParametro::Entero("LIMITE", Ajustes.Intentos)});
-    if (filas == 0) {
-      int ahora = StrToIntDef(n.LeeDato("SELECT INTENTOS FROM WEBGRUPOS WHERE CODIGO=:CODIGO", {codigo}), 0);
-      return ahora >= kDesactivado ? 7 : 6;
-    }
-    if (v.reescribir && !Ajustes.ClaveLegada)
-      n.EjecutaQuery("UPDATE WEBGRUPOS SET CLAVE=:CLAVE WHERE CODIGO=:CODIGO",
-                     {TParametro::Texto("CLAVE", DigestoClave(usuario, minus, false)), codigo});
-  } catch (const std::exception& e) {
-    RegLOG().Registra(e.what());
-  }
-  return 0;
+  bool existe;
+  int r = CompruebaCuenta(n, "WEBUSR", usuario, clave, ",TERMINAL=:TERMINAL,LOGIN=:LOGIN",
+                          {TParametro::Texto("TERMINAL", ip), TParametro::Texto("LOGIN", n.FechaSQL(Ahora()))},
+                          Ajustes.Intentos, Ajustes.ClaveLegada, existe);
+  // The type is known as soon as the user exists, whatever the password.
+  if (existe) USRWEB.Tipo = usuario == "ADMIN" ? TU_ADMIN : TU_WEB;
+  return r;
+}
+
+int TDMVORNAWEB::CheckGRP(const std::string& usuario, const std::string& clave) {
+  bool existe;
+  int r = CompruebaCuenta(Nucleo(), "WEBGRUPOS", usuario, clave, "", {}, Ajustes.Intentos, Ajustes.ClaveLegada,
+                          existe);
+  if (existe) USRWEB.Tipo = TU_GRUPO;
+  return r;
 }
 
 void TDMVORNAWEB::CargaUSR() {
